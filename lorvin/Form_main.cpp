@@ -139,13 +139,15 @@ void TMainForm::FormCreate(const std::string& installDir,
   marker_.Start();
 }
 
+// The placement is the client area's, the one kind of geometry that reads back as it was given
+// whatever frame the window manager adds.
 Placement TMainForm::CurrentPlacement() const {
-  return {x(), y(), width(), height()};
+  const QRect area = geometry();
+  return {area.x(), area.y(), area.width(), area.height()};
 }
 
 void TMainForm::SetPlacement(const Placement& placement) {
-  resize(placement.width, placement.height);
-  move(placement.left, placement.top);
+  setGeometry(placement.left, placement.top, placement.width, placement.height);
 }
 
 std::filesystem::path TMainForm::settingsFile() const {

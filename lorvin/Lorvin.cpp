@@ -5,9 +5,11 @@
 #include <QMessageBox>
 #include <QProxyStyle>
 #include <QScreen>
+#include <QWindow>
 #include <exception>
 #include <memory>
 
+#include "common/screen_rect.h"
 #include "lorvin/Form_main.h"
 #include "lorvin/lorvin_install_dir.h"
 
@@ -54,21 +56,19 @@ std::string installDir(const std::string& programFolder) {
   }
 }
 
-// The window moved (and shrunk) to lie wholly on its monitor.
+// The window moved (and shrunk) so that it lies, frame and all, wholly on its monitor.
 void fitOnMonitor(lorvin::TMainForm& window) {
   const QScreen* screen = window.screen();
   if (screen == nullptr) {
     return;
   }
-  const QRect area = screen->availableGeometry();
-  const QRect frame = window.frameGeometry();
-  const int frameWidth = frame.width() - window.width();
-  const int frameHeight = frame.height() - window.height();
-  const lorvin::Placement fitted =
-      lorvin::FitInside({frame.x(), frame.y(), frame.width(), frame.height()},
+  const QMargins frame = window.windowHandle()->frameMargins();
+  const QRect area = screen->availableGeometry().marginsRemoved(frame);
+  const lorvin::Placement current = window.CurrentPlacement();
+  const common::ScreenRect fitted =
+      common::FitInside({current.left, current.top, current.width, current.height},
                         {area.x(), area.y(), area.width(), area.height()});
-  window.resize(fitted.width - frameWidth, fitted.height - frameHeight);
-  window.move(fitted.left, fitted.top);
+  window.SetPlacement({fitted.left, fitted.top, fitted.width, fitted.height});
 }
 
 int run(QApplication& application) {

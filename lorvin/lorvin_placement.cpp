@@ -1,6 +1,5 @@
 #include "lorvin/lorvin_placement.h"
 
-#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -13,13 +12,6 @@ namespace {
 int readInteger(const common::IniDocument& settings, const char* key, int current) {
   const std::string text = settings.readString(PlacementSection, key, std::to_string(current));
   return common::parseInteger(text).value_or(current);
-}
-
-// The stretch [start, start + length) moved into [areaStart, areaStart + areaLength), shrunk
-// to the area's length when longer.
-void fitStretch(int& start, int& length, int areaStart, int areaLength) {
-  length = std::min(length, areaLength);
-  start = std::clamp(start, areaStart, areaStart + areaLength - length);
 }
 
 }  // namespace
@@ -48,13 +40,6 @@ void WritePlacementFile(const std::filesystem::path& settingsFile, const Placeme
     settings.writeString(PlacementSection, "MainWidth", std::to_string(placement.width));
     settings.writeString(PlacementSection, "MainHeight", std::to_string(placement.height));
   });
-}
-
-Placement FitInside(const Placement& placement, const Area& area) {
-  Placement fitted = placement;
-  fitStretch(fitted.left, fitted.width, area.left, area.width);
-  fitStretch(fitted.top, fitted.height, area.top, area.height);
-  return fitted;
 }
 
 }  // namespace lorvin

@@ -29,15 +29,4 @@ Placement ReadPlacementFile(const std::filesystem::path& settingsFile, const Pla
 // Throws common::IniError when the file cannot be read or written; it is then as it was.
 void WritePlacementFile(const std::filesystem::path& settingsFile, const Placement& placement);
 
-// A rectangle on the screen, as left, top, width and height.
-struct Area {
-  int left = 0;
-  int top = 0;
-  int width = 0;
-  int height = 0;
-};
-
-// The placement moved (and, when larger than the area, shrunk) so that it lies wholly inside it.
-Placement FitInside(const Placement& placement, const Area& area);
-
 }  // namespace lorvin

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QLayout>
 #include <QSignalBlocker>
+#include <QWindow>
 #include <algorithm>
 #include <climits>
 
@@ -13,6 +14,7 @@
 #include "corvane/shell/Form_console.h"
 #include "corvane/shell/Form_main.h"
 #include "corvane/shell/Form_settings.h"
+#include "corvane/shell/QtWindowBounds.h"
 #include "corvane/shell/program_state.h"
 #include "corvane/snapshot/Form_script.h"
 
@@ -117,15 +119,25 @@ void setSecondPane(QSplitter* splitter, int size) {
 }  // namespace
 
 void TMainForm::SpeedButton8Click() {
-  if (SettingsDialog != nullptr) {
-    SettingsDialog->exec();
+  if (SettingsDialog == nullptr) {
+    return;
   }
+  // A window manager keeps a dialog in the layer of the window it stands for: over the
+  // stay-on-top console while that is shown, so that the console never covers the modal dialog.
+  QWidget* below = this;
+  if (console_ != nullptr && console_->isVisible()) {
+    below = console_;
+  }
+  SettingsDialog->winId();
+  below->winId();
+  SettingsDialog->windowHandle()->setTransientParent(below->windowHandle());
+  SettingsDialog->exec();
 }
 
 void TMainForm::StoreWindowSettings() {
   Settings& settings = program_.settings;
   if (!isMaximized()) {
-    settings.Main = {y(), x(), width(), height()};
+    settings.Main = BoundsOf(*this);
   }
   settings.MainState = isMinimized()   ? MainStateMinimized
                        : isMaximized() ? MainStateMaximized
@@ -133,10 +145,10 @@ void TMainForm::StoreWindowSettings() {
   settings.Panel4Height = Panel4->height();
   settings.Panel2Width = Panel2->width();
   if (console_ != nullptr) {
-    settings.Console = {console_->y(), console_->x(), console_->width(), console_->height()};
+    settings.Console = BoundsOf(*console_);
   }
   if (recForm_ != nullptr) {
-    settings.RecForm = {recForm_->y(), recForm_->x(), recForm_->width(), recForm_->height()};
+    settings.RecForm = BoundsOf(*recForm_);
   }
 }
 
@@ -170,9 +182,7 @@ void TMainForm::ApplyColumnSettings() {
 
 void TMainForm::ApplySnapshotWindowSettings() {
   if (recForm_ != nullptr) {
-    const WindowBounds& bounds = program_.settings.RecForm;
-    recForm_->move(bounds.Left, bounds.Top);
-    recForm_->resize(bounds.Width, bounds.Height);
+    PlaceOnScreen(*recForm_, program_.settings.RecForm);
   }
 }
 
@@ -193,8 +203,7 @@ void TMainForm::ApplyPageSettings() {
 void TMainForm::ApplyWindowSettings() {
   const Settings& settings = program_.settings;
   setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
-  move(settings.Main.Left, settings.Main.Top);
-  resize(settings.Main.Width, settings.Main.Height);
+  PlaceOnScreen(*this, settings.Main);
   // The splitters learn their new extent before the details area is sized.
   centralWidget()->layout()->activate();
   setSecondPane(Splitter1, settings.Panel4Height);

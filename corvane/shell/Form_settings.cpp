@@ -11,6 +11,7 @@
 #include "corvane/shell/Form_console.h"
 #include "corvane/shell/Form_main.h"
 #include "corvane/shell/QtColors.h"
+#include "corvane/shell/QtWindowBounds.h"
 #include "corvane/shell/program_state.h"
 
 namespace corvane {
@@ -54,6 +55,15 @@ QColor textColour(ColorCode code) {
 QColor backgroundColour(ColorCode code) {
   return qtColor(code, QPalette::Base);
 }
+
+// The interval box: a text left that is not a number within its range stands for its minimum.
+class IntervalSpinBox : public QSpinBox {
+ public:
+  using QSpinBox::QSpinBox;
+
+ protected:
+  void fixup(QString& input) const override { input = QString::number(minimum()); }
+};
 
 }  // namespace
 
@@ -141,7 +151,7 @@ void TSettings::buildDisplayPage() {
   options->addSpacing(8);
   auto* refresh = new QHBoxLayout;
   AutoRefresh = checkBox(Display, "AutoRefresh", "AutoRefresh every");
-  SpinEdit = new QSpinBox(Display);
+  SpinEdit = new IntervalSpinBox(Display);
   SpinEdit->setObjectName("SpinEdit");
   SpinEdit->setRange(5, 600);
   connect(SpinEdit, &QSpinBox::textChanged, this, [this] { SpinEditChange(); });
@@ -248,14 +258,13 @@ void TSettings::ReadSettings() {
                        : mainForm_.isMinimized() ? MainStateMinimized
                                                  : MainStateNormal;
   mainForm_.StoreViewSettings(console_.isVisible());
-  const WindowBounds mainNow{mainForm_.y(), mainForm_.x(), mainForm_.width(), mainForm_.height()};
+  const WindowBounds mainNow = BoundsOf(mainForm_);
   const ReadOutcome outcome =
       readSettings(settingsFilePath(program_.InstallDir), settings, mainNow);
 
   mainForm_.ApplyColumnSettings();
   mainForm_.ApplySnapshotWindowSettings();
-  console_.move(settings.Console.Left, settings.Console.Top);
-  console_.resize(settings.Console.Width, settings.Console.Height);
+  PlaceOnScreen(console_, settings.Console);
   console_.AutoHide = settings.AutoHide;
   if (!settings.AutoHide) {
     console_.setVisible(settings.LastState);

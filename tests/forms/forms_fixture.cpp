@@ -38,7 +38,7 @@ FormsTest::FormsTest() {
   const std::filesystem::path machineFolder = folder / "machine";
   std::filesystem::create_directories(machineFolder / "eventlogs");
   TempFolder::writeFile(machineFolder / "registry.reg",
-                    registryOf(std::begin(DefaultServices), std::end(DefaultServices)));
+                        registryOf(std::begin(DefaultServices), std::end(DefaultServices)));
   std::string services;
   for (const ServiceSpec& spec : DefaultServices) {
     services += "[" + spec.name + "]\r\nState=" + spec.state + "\r\n\r\n";

@@ -6,10 +6,11 @@
 
 #include <QApplication>
 #include <QTest>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
-#include "support/temp_folder.h"
 #include "corvane/catalogue/Qt_service_list_model.h"
 #include "corvane/engine/request_state.h"
 #include "corvane/shell/Form_console.h"
@@ -17,6 +18,7 @@
 #include "corvane/shell/program_state.h"
 #include "platform/sim/simulated_machine.h"
 #include "support/scripted_dialogs.h"
+#include "support/temp_folder.h"
 
 namespace corvane::testing {
 
@@ -25,8 +27,18 @@ inline QApplication& application() {
   static int argc = 1;
   static char name[] = "forms_tests";
   static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  if (platform.isEmpty() || platform == "offscreen") {
+    // One screen of 1280 x 1024, as the desktop tests' virtual display has.
+    static const std::string screen = [] {
+      const std::filesystem::path file =
+          std::filesystem::temp_directory_path() / "corvane-offscreen-screen.json";
+      std::ofstream(file) << R"({"screens": [{"name": "Screen", "x": 0, "y": 0, "width": 1280,)"
+                             R"( "height": 1024, "logicalDpi": 96, "logicalBaseDpi": 96,)"
+                             R"( "dpr": 1}]})";
+      return file.string();
+    }();
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + screen.c_str());
   }
   static QApplication* app = new QApplication(argc, argv);
   return *app;

@@ -1,4 +1,5 @@
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QSplitter>
 
 #include "common/ini_document.h"
@@ -85,11 +86,11 @@ TEST_F(SettingsDialogTest, TheFirstShowingReadsAndAppliesTheFile) {
   EXPECT_EQ(events->sectionSize(4), 50);
   EXPECT_EQ(events->visualIndex(2), 2) << "positions naming one place twice are not applied";
 
-  EXPECT_EQ(form->pos(), QPoint(20, 10));
+  EXPECT_EQ(form->geometry().topLeft(), QPoint(20, 10)) << "the client area's place";
   EXPECT_EQ(form->size(), QSize(800, 560));
   EXPECT_EQ(form->Panel4->height(), 200);
   EXPECT_EQ(form->Panel2->width(), 300);
-  EXPECT_EQ(console->pos(), QPoint(40, 30));
+  EXPECT_EQ(console->geometry().topLeft(), QPoint(40, 30));
   EXPECT_EQ(console->size(), QSize(410, 320));
   EXPECT_TRUE(console->isVisible()) << "LastState counts without AutoHide";
   EXPECT_FALSE(console->AutoHide);
@@ -310,7 +311,7 @@ TEST_F(SettingsDialogTest, TheCloseWritesLayoutPageAndFilters) {
   QHeaderView* header = form->ServList->header();
   header->resizeSection(3, 95);
   header->moveSection(header->visualIndex(3), 1);  // "Status" dragged to position 1
-  form->move(25, 15);
+  form->setGeometry(25, 15, 800, 560);             // the client area, as the file keeps it
   form->PageControl->setCurrentIndex(2);
   form->ServFilterButtons[3]->setChecked(true);
   WaitForCompletion();
@@ -354,6 +355,23 @@ TEST_F(SettingsDialogTest, TheSettingsMenuItemIsAvailable) {
   EXPECT_EQ(settings->PageControl->tabText(2), "Operation");
   EXPECT_EQ(settings->List->count(), ColorItemCount);
   EXPECT_EQ(settings->List->item(12)->text(), "Window background");
+}
+
+TEST_F(SettingsDialogTest, AnIntervalTextThatIsNoNumberBecomesFive) {
+  writeSettingsFile("[AutoRefresh]\r\nAutoRefreshInterval=45\r\n");
+  CreateSettingsDialog();
+  settings->show();
+  ASSERT_EQ(program.settings.AutoRefreshInterval, 45);
+  auto* text = settings->SpinEdit->findChild<QLineEdit*>();
+  ASSERT_NE(text, nullptr);
+  const char* const entries[] = {"", "3"};
+  for (const char* entry : entries) {
+    text->setText(entry);
+    settings->SpinEdit->interpretText();  // as leaving the box does
+    EXPECT_EQ(settings->SpinEdit->value(), 5) << "'" << entry << "'";
+    EXPECT_EQ(program.settings.AutoRefreshInterval, 5) << "'" << entry << "'";
+    settings->SpinEdit->setValue(45);
+  }
 }
 
 }  // namespace

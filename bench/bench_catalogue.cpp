@@ -15,11 +15,11 @@ class NoDialogs : public corvane::Dialogs {
  public:
   int shown = 0;
   corvane::DialogResult messageBox(const std::string&, const std::string&, corvane::DialogIcon,
-                                   corvane::DialogButtons) override {
+                                   corvane::DialogButtons, corvane::BoxOwner) override {
     ++shown;
     return corvane::DialogResult::Ok;
   }
-  void showMessage(const std::string&) override { ++shown; }
+  void showMessage(const std::string&, corvane::BoxOwner) override { ++shown; }
   std::optional<std::string> openFile(const corvane::FileDialogRequest&) override {
     return std::nullopt;
   }

@@ -3,15 +3,15 @@
 namespace corvanectl {
 
 corvane::DialogResult StreamDialogs::messageBox(const std::string& text, const std::string& caption,
-                                                corvane::DialogIcon,
-                                                corvane::DialogButtons buttons) {
+                                                corvane::DialogIcon, corvane::DialogButtons buttons,
+                                                corvane::BoxOwner) {
   writeLine(caption, text);
   return buttons == corvane::DialogButtons::YesNo || buttons == corvane::DialogButtons::YesNoCancel
              ? corvane::DialogResult::Yes
              : corvane::DialogResult::Ok;
 }
 
-void StreamDialogs::showMessage(const std::string& text) {
+void StreamDialogs::showMessage(const std::string& text, corvane::BoxOwner) {
   writeLine("", text);
 }
 

@@ -15,10 +15,12 @@ class StreamDialogs : public corvane::Dialogs {
   // Whether any message was written.
   bool reported() const { return reported_; }
 
-  corvane::DialogResult messageBox(const std::string& text, const std::string& caption,
-                                   corvane::DialogIcon icon,
-                                   corvane::DialogButtons buttons) override;
-  void showMessage(const std::string& text) override;
+  corvane::DialogResult messageBox(
+      const std::string& text, const std::string& caption, corvane::DialogIcon icon,
+      corvane::DialogButtons buttons,
+      corvane::BoxOwner owner = corvane::BoxOwner::MainWindow) override;
+  void showMessage(const std::string& text,
+                   corvane::BoxOwner owner = corvane::BoxOwner::MainWindow) override;
   std::optional<std::string> openFile(const corvane::FileDialogRequest&) override {
     return std::nullopt;
   }

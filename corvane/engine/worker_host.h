@@ -12,9 +12,6 @@ namespace corvane {
 
 enum class MainPage { None, ServiceList, ServiceGroups, EventLog };
 
-// The window a message box belongs to; Application is the application's own box.
-enum class BoxOwner { MainWindow, Console, Application };
-
 class WorkerHost {
  public:
   virtual ~WorkerHost() = default;

@@ -7,6 +7,7 @@
 #include "corvane/shell/Form_console.h"
 #include "corvane/shell/Form_main.h"
 #include "corvane/shell/Form_settings.h"
+#include "corvane/shell/QtApplicationName.h"
 #include "corvane/shell/QtDialogs.h"
 #include "corvane/shell/QtInstanceGuard.h"
 #include "corvane/shell/program_state.h"
@@ -47,7 +48,7 @@ int run(QApplication& application) {
   corvane::ProgramState& program = corvane::programState();
   corvane::RequestState& request = corvane::requestState();
   corvane::TMainForm MainForm(*computer, dialogs, program, request);
-  dialogs.SetOwner(&MainForm);
+  dialogs.SetOwner(corvane::BoxOwner::MainWindow, &MainForm);
   guard.onBringForward = [&MainForm] {
     if (MainForm.isMinimized()) {
       MainForm.showNormal();
@@ -69,8 +70,10 @@ int run(QApplication& application) {
 
   corvane::TConsole Console(program, request);
   MainForm.SetConsole(&Console);
+  dialogs.SetOwner(corvane::BoxOwner::Console, &Console);
   corvane::TRecForm RecForm(MainForm, *computer, dialogs, program, request);
   MainForm.SetRecForm(&RecForm);
+  dialogs.SetOwner(corvane::BoxOwner::SnapshotWindow, &RecForm);
   // Creating the settings dialog fits the main window on the screen and shows it, which reads
   // settings.ini and submits the first request.
   corvane::TSettings Settings(MainForm, Console, dialogs, program);
@@ -94,8 +97,7 @@ int run(QApplication& application) {
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
-  QApplication::setApplicationName("Corvane");
-  QApplication::setApplicationDisplayName("Corvane");
+  corvane::NameApplication();
   run(application);
   return 0;
 }

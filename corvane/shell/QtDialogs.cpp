@@ -7,6 +7,13 @@
 #include <QFontDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <cstdlib>
+#include <cstring>
+
+#ifdef CORVANE_HAS_XCB
+#include <xcb/xcb.h>
+#include <QGuiApplication>
+#endif
 
 namespace corvane {
 
@@ -39,6 +46,34 @@ QString qtFilter(const std::string& filter) {
   return filters.join(";;");
 }
 
+// Gives the window an empty title. The window system would show the application's name in place
+// of an empty title, so on X11 the title properties are emptied after the window is created.
+void clearTitle(QWidget& window) {
+  window.setWindowTitle(QString());
+#ifdef CORVANE_HAS_XCB
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (x11 == nullptr) {
+    return;
+  }
+  xcb_connection_t* connection = x11->connection();
+  const auto atom = [connection](const char* name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection,
+        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+        nullptr);
+    const xcb_atom_t found = reply != nullptr ? reply->atom : XCB_ATOM_NONE;
+    std::free(reply);
+    return found;
+  };
+  const auto id = static_cast<xcb_window_t>(window.winId());
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atom("_NET_WM_NAME"),
+                      atom("UTF8_STRING"), 8, 0, "");
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                      0, "");
+  xcb_flush(connection);
+#endif
+}
+
 std::optional<std::string> fileDialog(QWidget* owner, const FileDialogRequest& request,
                                       QFileDialog::AcceptMode mode) {
   QFileDialog dialog(owner, QString::fromStdString(request.title),
@@ -47,6 +82,8 @@ std::optional<std::string> fileDialog(QWidget* owner, const FileDialogRequest& r
   dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                      : QFileDialog::AnyFile);
   dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+  // Saving over a chosen file is what the user asked for: no second question.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
   if (!request.fileName.empty()) {
     dialog.selectFile(QString::fromStdString(request.fileName));
   }
@@ -58,10 +95,15 @@ std::optional<std::string> fileDialog(QWidget* owner, const FileDialogRequest& r
 
 }  // namespace
 
+QWidget* QtDialogs::window(BoxOwner owner) const {
+  const auto found = owners_.find(owner);
+  return found != owners_.end() ? found->second.data() : nullptr;
+}
+
 DialogResult QtDialogs::messageBox(const std::string& text, const std::string& caption,
-                                   DialogIcon icon, DialogButtons buttons) {
+                                   DialogIcon icon, DialogButtons buttons, BoxOwner owner) {
   QMessageBox box(boxIcon(icon), QString::fromStdString(caption), QString::fromStdString(text),
-                  QMessageBox::NoButton, owner_);
+                  QMessageBox::NoButton, window(owner));
   QMessageBox::StandardButton escape = QMessageBox::Ok;
   switch (buttons) {
     case DialogButtons::Ok:
@@ -86,6 +128,9 @@ DialogResult QtDialogs::messageBox(const std::string& text, const std::string& c
       break;
   }
   box.setEscapeButton(escape);
+  if (caption.empty()) {
+    clearTitle(box);
+  }
   const int answer = box.exec();
   switch (answer) {
     case QMessageBox::Ok:
@@ -105,24 +150,24 @@ DialogResult QtDialogs::messageBox(const std::string& text, const std::string& c
   }
 }
 
-void QtDialogs::showMessage(const std::string& text) {
+void QtDialogs::showMessage(const std::string& text, BoxOwner owner) {
   QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(),
-                  QString::fromStdString(text), QMessageBox::Ok, owner_);
+                  QString::fromStdString(text), QMessageBox::Ok, window(owner));
   box.exec();
 }
 
 std::optional<std::string> QtDialogs::openFile(const FileDialogRequest& request) {
-  return fileDialog(owner_, request, QFileDialog::AcceptOpen);
+  return fileDialog(window(request.owner), request, QFileDialog::AcceptOpen);
 }
 
 std::optional<std::string> QtDialogs::saveFile(const FileDialogRequest& request) {
-  return fileDialog(owner_, request, QFileDialog::AcceptSave);
+  return fileDialog(window(request.owner), request, QFileDialog::AcceptSave);
 }
 
 std::optional<std::uint32_t> QtDialogs::chooseColor(std::uint32_t initial) {
   // Colours travel as 0x00BBGGRR.
   const QColor start(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF);
-  const QColor chosen = QColorDialog::getColor(start, owner_);
+  const QColor chosen = QColorDialog::getColor(start, window(BoxOwner::MainWindow));
   if (!chosen.isValid()) {
     return std::nullopt;
   }
@@ -143,7 +188,7 @@ std::optional<FontChoice> QtDialogs::chooseFontWithApply(
   start.setItalic(initial.italic);
   start.setUnderline(initial.underline);
   start.setStrikeOut(initial.strikeOut);
-  QFontDialog dialog(start, owner_);
+  QFontDialog dialog(start, window(BoxOwner::MainWindow));
   // Qt's own dialog, so that it can carry the Apply button.
   dialog.setOption(QFontDialog::DontUseNativeDialog);
   const auto choiceOf = [&initial](const QFont& font) {

@@ -1,7 +1,10 @@
-// The dialog seam shown with Qt's message boxes and file dialogs, owned by the main window.
+// The dialog seam shown with Qt's message boxes and file dialogs, each owned by the window it
+// names.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
+#include <map>
 
 #include "corvane/shell/dialogs.h"
 
@@ -9,12 +12,12 @@ namespace corvane {
 
 class QtDialogs : public Dialogs {
  public:
-  // The window the dialogs belong to; none until the main window exists.
-  void SetOwner(QWidget* owner) { owner_ = owner; }
+  // The window that the dialogs of `owner` belong to; none until that window exists.
+  void SetOwner(BoxOwner owner, QWidget* window) { owners_[owner] = window; }
 
   DialogResult messageBox(const std::string& text, const std::string& caption, DialogIcon icon,
-                          DialogButtons buttons) override;
-  void showMessage(const std::string& text) override;
+                          DialogButtons buttons, BoxOwner owner = BoxOwner::MainWindow) override;
+  void showMessage(const std::string& text, BoxOwner owner = BoxOwner::MainWindow) override;
   std::optional<std::string> openFile(const FileDialogRequest& request) override;
   std::optional<std::string> saveFile(const FileDialogRequest& request) override;
   std::optional<std::uint32_t> chooseColor(std::uint32_t initial) override;
@@ -23,7 +26,9 @@ class QtDialogs : public Dialogs {
       const FontChoice& initial, const std::function<void(const FontChoice&)>& apply) override;
 
  private:
-  QWidget* owner_ = nullptr;
+  QWidget* window(BoxOwner owner) const;
+
+  std::map<BoxOwner, QPointer<QWidget>> owners_;
 };
 
 }  // namespace corvane

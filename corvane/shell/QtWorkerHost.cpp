@@ -107,9 +107,9 @@ void QtWorkerHost::ReactivateEventLogs() {
   form_.ReactivateEventLogs();
 }
 
-void QtWorkerHost::MessageBox(BoxOwner, const std::string& text, const std::string& caption,
+void QtWorkerHost::MessageBox(BoxOwner owner, const std::string& text, const std::string& caption,
                               DialogIcon icon) {
-  dialogs_.messageBox(text, caption, icon, DialogButtons::Ok);
+  dialogs_.messageBox(text, caption, icon, DialogButtons::Ok, owner);
 }
 
 void QtWorkerHost::TerminateApplication() {

@@ -12,6 +12,8 @@ namespace corvane {
 enum class DialogIcon { None, Error, Warning, Information, Question };
 enum class DialogButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryIgnore };
 enum class DialogResult { Ok, Cancel, Yes, No, Retry, Ignore };
+// The window a dialog belongs to and shows above; Application is the application's own box.
+enum class BoxOwner { MainWindow, Console, SnapshotWindow, Application };
 
 struct FileDialogRequest {
   std::string title;
@@ -19,6 +21,7 @@ struct FileDialogRequest {
   std::string fileName;
   std::string defaultExtension;
   std::string filter;  // "Settings file (*.ini)|*.ini"
+  BoxOwner owner = BoxOwner::MainWindow;
 };
 
 struct FontChoice {
@@ -37,9 +40,10 @@ class Dialogs {
   // A box with the text, caption, icon and buttons exactly as given. Closing it answers Cancel
   // (or No when there is no Cancel button, Ignore for Retry and Ignore).
   virtual DialogResult messageBox(const std::string& text, const std::string& caption,
-                                  DialogIcon icon, DialogButtons buttons) = 0;
+                                  DialogIcon icon, DialogButtons buttons,
+                                  BoxOwner owner = BoxOwner::MainWindow) = 0;
   // A plain message: the application's title, no icon, one OK button.
-  virtual void showMessage(const std::string& text) = 0;
+  virtual void showMessage(const std::string& text, BoxOwner owner = BoxOwner::MainWindow) = 0;
   virtual std::optional<std::string> openFile(const FileDialogRequest& request) = 0;
   virtual std::optional<std::string> saveFile(const FileDialogRequest& request) = 0;
   virtual std::optional<std::uint32_t> chooseColor(std::uint32_t initial) = 0;

@@ -21,13 +21,17 @@ std::string helpFile(const std::string& installDir, const std::string& page) {
 
 }  // namespace
 
-HelpLaunch HelpLaunchFor(const std::string& installDir, const std::string& page) {
+HelpLaunch HelpLaunchFor(const std::string& installDir, const std::string& page,
+                         HelpStacking stacking) {
   const bool about = page == HelpAboutPage;
   HelpLaunch launch;
   launch.program = inFolder(installDir, "Lorvin.exe");
   launch.arguments = {about ? "-cap:About" : "-cap:Corvane help",
                       "-home:" + helpFile(installDir, about ? HelpAboutPage : HelpIndexPage),
                       helpFile(installDir, page)};
+  if (stacking == HelpStacking::OnTop) {
+    launch.arguments.push_back("-ontop");
+  }
   return launch;
 }
 
@@ -48,19 +52,22 @@ std::optional<std::string> ContextHelpPage(const std::string& activeWindowCaptio
 }
 
 void OpenHelpPage(const std::string& installDir, const std::string& page,
-                  platform::Processes& processes, Dialogs& dialogs) {
+                  platform::Processes& processes, Dialogs& dialogs, BoxOwner owner) {
+  // Help asked for from a stay-on-top window stands above it.
+  const HelpStacking stacking =
+      owner == BoxOwner::MainWindow ? HelpStacking::Normal : HelpStacking::OnTop;
   try {
-    const HelpLaunch launch = HelpLaunchFor(installDir, page);
+    const HelpLaunch launch = HelpLaunchFor(installDir, page, stacking);
     std::string errorText;
     if (!processes.startDetached(launch.program, launch.arguments, errorText)) {
       dialogs.messageBox(
           "Error calling external browser !\n'Lorvin.exe' must reside in Corvane current "
           "directory.",
-          "Error", DialogIcon::Error, DialogButtons::Ok);
+          "Error", DialogIcon::Error, DialogButtons::Ok, owner);
     }
   } catch (const std::exception&) {
     dialogs.messageBox("Exception error calling external browser !", "Error", DialogIcon::Error,
-                       DialogButtons::Ok);
+                       DialogButtons::Ok, owner);
   }
 }
 

@@ -203,7 +203,8 @@ EntryCheckContext TRecForm::CheckContext() const {
   context.closing = [this] { return request_.Closing; };
   context.showWarnings = program_.settings.ShowWarnings;
   context.showInformation = [this](const std::string& text) {
-    dialogs_.messageBox(text, "Corvane", DialogIcon::Information, DialogButtons::Ok);
+    dialogs_.messageBox(text, "Corvane", DialogIcon::Information, DialogButtons::Ok,
+                        BoxOwner::SnapshotWindow);
   };
   context.mainListImage = [this](const std::string& name) -> std::optional<int> {
     for (const ServRow& row : main_.ServListModel().list().rows()) {
@@ -266,10 +267,10 @@ void TRecForm::LoadClick() {
   } else {
     try {
       file = dialogs_.openFile({OpenSnapshotTitle, SnapshotFolder(), OpenSnapshotName,
-                                SnapshotExtension, SnapshotFilter});
+                                SnapshotExtension, SnapshotFilter, BoxOwner::SnapshotWindow});
     } catch (const std::exception&) {
       dialogs_.messageBox("Unexpected failure ...\nPress ok to terminate !", "error",
-                          DialogIcon::Error, DialogButtons::Ok);
+                          DialogIcon::Error, DialogButtons::Ok, BoxOwner::SnapshotWindow);
       QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
       file.reset();
     }
@@ -278,11 +279,12 @@ void TRecForm::LoadClick() {
 
   if (file) {
     const SnapshotReading reading = ReadSnapshotFile(std::filesystem::path(*file));
-    // A file rejected before its first option keeps the window as it was.
-    if (reading.ApplyStatus) {
+    // A file refused before it was read keeps the window as it was.
+    if (reading.Read) {
       SnapShot->setUpdatesEnabled(false);
       model_->clear();
-      CheckStatus->setChecked(*reading.ApplyStatus);
+      if (reading.ApplyStatus)
+        CheckStatus->setChecked(*reading.ApplyStatus);
       if (reading.ApplyStartType)
         CheckStart->setChecked(*reading.ApplyStartType);
       const EntryCheckContext context = CheckContext();
@@ -300,7 +302,7 @@ void TRecForm::LoadClick() {
     }
     if (reading.error) {
       dialogs_.messageBox("Error loading SnapShot:\n" + *reading.error, "error", DialogIcon::Error,
-                          DialogButtons::Ok);
+                          DialogButtons::Ok, BoxOwner::SnapshotWindow);
     } else {
       setWindowTitle(QString(BaseCaption) + " - \"" + QString::fromStdString(*file) + "\"");
       if (commandLine) {
@@ -319,11 +321,11 @@ void TRecForm::LoadClick() {
 bool TRecForm::ChooseFileForLoadRequest() {
   std::optional<std::string> file;
   try {
-    file = dialogs_.openFile(
-        {OpenSnapshotTitle, SnapshotFolder(), OpenSnapshotName, SnapshotExtension, SnapshotFilter});
+    file = dialogs_.openFile({OpenSnapshotTitle, SnapshotFolder(), OpenSnapshotName,
+                              SnapshotExtension, SnapshotFilter, BoxOwner::SnapshotWindow});
   } catch (const std::exception&) {
     dialogs_.messageBox("Unexpected failure ...\nPress ok to terminate !", "error",
-                        DialogIcon::Error, DialogButtons::Ok);
+                        DialogIcon::Error, DialogButtons::Ok, BoxOwner::SnapshotWindow);
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     return false;
   }
@@ -340,11 +342,12 @@ void TRecForm::PrepareTake() {
 void TRecForm::SaveClick() {
   if (model_->rowCount() == 0) {
     dialogs_.messageBox("You can not save an empty snapshot !", "error", DialogIcon::Error,
-                        DialogButtons::Ok);
+                        DialogButtons::Ok, BoxOwner::SnapshotWindow);
     return;
   }
-  const std::optional<std::string> file = dialogs_.saveFile(
-      {SaveSnapshotTitle, SnapshotFolder(), proposedName_, SnapshotExtension, SnapshotFilter});
+  const std::optional<std::string> file =
+      dialogs_.saveFile({SaveSnapshotTitle, SnapshotFolder(), proposedName_, SnapshotExtension,
+                         SnapshotFilter, BoxOwner::SnapshotWindow});
   if (!file)
     return;
   proposedName_ = std::filesystem::path(*file).filename().string();
@@ -353,7 +356,7 @@ void TRecForm::SaveClick() {
                       CheckStart->isChecked(), model_->list().entries());
   } catch (const std::exception& failure) {
     dialogs_.messageBox(std::string("Error saving snapshot !\n\nException:\n") + failure.what(),
-                        "error", DialogIcon::Error, DialogButtons::Ok);
+                        "error", DialogIcon::Error, DialogButtons::Ok, BoxOwner::SnapshotWindow);
   }
 }
 
@@ -430,7 +433,7 @@ void TRecForm::SnapShotClick() {
       if (common::equalsIgnoreCase(list.row(row).serviceName(), name))
         found = row;
     } catch (const std::exception& failure) {
-      dialogs_.showMessage(std::string("exception: ") + failure.what());
+      dialogs_.showMessage(std::string("exception: ") + failure.what(), BoxOwner::SnapshotWindow);
     }
   }
   main_.ShowServicesPage();
@@ -444,8 +447,7 @@ void TRecForm::SnapShotClick() {
   main_.Group->clear();
   main_.Executable->clear();
   main_.Tree->clear();
-  main_.Description->clear();
-  main_.Description->setCurrentCharFormat(QTextCharFormat());
+  main_.ClearDescription();
   main_.Description->setPlainText("Service not available !");
 }
 
@@ -518,7 +520,8 @@ void TRecForm::keyReleaseEvent(QKeyEvent* event) {
 
 void TRecForm::FormKeyUp(int key) {
   if (key == Qt::Key_F1) {
-    OpenHelpPage(program_.InstallDir, HelpSnapshotPage, machine_.processes(), dialogs_);
+    OpenHelpPage(program_.InstallDir, HelpSnapshotPage, machine_.processes(), dialogs_,
+                 BoxOwner::SnapshotWindow);
   } else if (key == Qt::Key_Escape) {
     hide();
   }
@@ -543,8 +546,9 @@ bool TRecForm::BatchCanceled() {
 }
 
 bool TRecForm::BuildBatchList(int mode) {
-  FillBatchList(model_->list().entries(), mode, program_,
-                [this](const std::string& text) { dialogs_.showMessage(text); });
+  FillBatchList(model_->list().entries(), mode, program_, [this](const std::string& text) {
+    dialogs_.showMessage(text, BoxOwner::SnapshotWindow);
+  });
   program_.FullRefresh = true;
   program_.RefreshAllViews = true;
   request_.SkipEventLogFillOnce = true;
@@ -570,7 +574,8 @@ void TRecForm::Sleep(std::uint32_t milliseconds) {
 }
 
 void TRecForm::ErrorBox(const std::string& text, const std::string& caption) {
-  dialogs_.messageBox(text, caption, DialogIcon::Error, DialogButtons::Ok);
+  dialogs_.messageBox(text, caption, DialogIcon::Error, DialogButtons::Ok,
+                      BoxOwner::SnapshotWindow);
 }
 
 void TRecForm::FocusConsoleButton() {

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <functional>
 
-#include "support/temp_folder.h"
 #include "corvane/shell/os_version_check.h"
 #include "support/scripted_dialogs.h"
+#include "support/temp_folder.h"
 
 using corvane::testing::TempFolder;
 
@@ -169,8 +169,8 @@ class FixingDialogs : public ScriptedDialogs {
  public:
   std::function<void()> fix;
   DialogResult messageBox(const std::string& text, const std::string& caption, DialogIcon icon,
-                          DialogButtons buttons) override {
-    ScriptedDialogs::messageBox(text, caption, icon, buttons);
+                          DialogButtons buttons, BoxOwner owner = BoxOwner::MainWindow) override {
+    ScriptedDialogs::messageBox(text, caption, icon, buttons, owner);
     fix();
     return DialogResult::Retry;
   }

@@ -391,11 +391,11 @@ TEST_F(LauncherTest, CloseAnsweredYesWhileTheQuestionRanTheCompletionFindsNoWork
     QueueUi* ui = nullptr;
     RequestState* request = nullptr;
     DialogResult messageBox(const std::string& text, const std::string& caption, DialogIcon icon,
-                            DialogButtons buttons) override {
+                            DialogButtons buttons, BoxOwner owner = BoxOwner::MainWindow) override {
       Thread* worker = request->CurrentWorker;
       worker->Resume();  // as if the question came before the suspension took hold
       ui->RunUntil([this] { return request->WorkerIdle.load(); });
-      return ScriptedDialogs::messageBox(text, caption, icon, buttons);
+      return ScriptedDialogs::messageBox(text, caption, icon, buttons, owner);
     }
   } completing;
   completing.ui = &ui;

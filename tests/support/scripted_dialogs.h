@@ -18,6 +18,7 @@ struct AskedDialog {
   FileDialogRequest file;
   std::uint32_t color = 0;  // the colour a colour dialog opened on
   FontChoice font;          // the font a font dialog opened on
+  BoxOwner owner = BoxOwner::MainWindow;
 };
 
 class ScriptedDialogs : public Dialogs {
@@ -36,8 +37,8 @@ class ScriptedDialogs : public Dialogs {
   std::vector<FontChoice> fontApplies;
 
   DialogResult messageBox(const std::string& text, const std::string& caption, DialogIcon icon,
-                          DialogButtons buttons) override {
-    asked.push_back({"messageBox", text, caption, icon, buttons, {}, 0, {}});
+                          DialogButtons buttons, BoxOwner owner = BoxOwner::MainWindow) override {
+    asked.push_back({"messageBox", text, caption, icon, buttons, {}, 0, {}, owner});
     if (!answers.empty()) {
       const DialogResult answer = answers.front();
       answers.pop_front();
@@ -50,8 +51,9 @@ class ScriptedDialogs : public Dialogs {
                ? DialogResult::Yes
                : DialogResult::Ok;
   }
-  void showMessage(const std::string& text) override {
-    asked.push_back({"showMessage", text, "", DialogIcon::None, DialogButtons::Ok, {}, 0, {}});
+  void showMessage(const std::string& text, BoxOwner owner = BoxOwner::MainWindow) override {
+    asked.push_back(
+        {"showMessage", text, "", DialogIcon::None, DialogButtons::Ok, {}, 0, {}, owner});
   }
   std::optional<std::string> openFile(const FileDialogRequest& request) override {
     return fileAnswer("openFile", request);

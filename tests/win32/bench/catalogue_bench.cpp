@@ -23,11 +23,11 @@ class SilentDialogs : public corvane::Dialogs {
  public:
   int errors = 0;
   corvane::DialogResult messageBox(const std::string&, const std::string&, corvane::DialogIcon,
-                                   corvane::DialogButtons) override {
+                                   corvane::DialogButtons, corvane::BoxOwner) override {
     ++errors;
     return corvane::DialogResult::Ok;
   }
-  void showMessage(const std::string&) override { ++errors; }
+  void showMessage(const std::string&, corvane::BoxOwner) override { ++errors; }
   std::optional<std::string> openFile(const corvane::FileDialogRequest&) override { return {}; }
   std::optional<std::string> saveFile(const corvane::FileDialogRequest&) override { return {}; }
   std::optional<std::uint32_t> chooseColor(std::uint32_t) override { return {}; }

@@ -1,0 +1,11 @@
+#include "corvane/shell/QtApplicationName.h"
+
+#include <QCoreApplication>
+
+namespace corvane {
+
+void NameApplication() {
+  QCoreApplication::setApplicationName("Corvane");
+}
+
+}  // namespace corvane

@@ -1,0 +1,10 @@
+// The name under which the window system knows Corvane.
+#pragma once
+
+namespace corvane {
+
+// Names the application "Corvane". It sets no display name: the window system would add that to
+// every window title, and the titles are exactly the windows' captions.
+void NameApplication();
+
+}  // namespace corvane

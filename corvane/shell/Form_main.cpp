@@ -17,8 +17,8 @@
 
 #include "corvane/catalogue/Qt_service_list_model.h"
 #include "corvane/editors/Form_edit.h"
-#include "corvane/eventlog/Qt_event_list_model.h"
 #include "corvane/engine/request_state.h"
+#include "corvane/eventlog/Qt_event_list_model.h"
 #include "corvane/shell/Form_console.h"
 #include "corvane/shell/Form_settings.h"
 #include "corvane/shell/help_launch.h"
@@ -208,7 +208,10 @@ void TMainForm::SetConsole(TConsole* console) {
     raise();
     activateWindow();
   };
-  console_->onHelp = [this](const std::string& page) { OpenHelpPage(page); };
+  console_->onHelp = [this](const std::string& page) {
+    corvane::OpenHelpPage(program_.InstallDir, page, machine_.processes(), dialogs_,
+                          BoxOwner::Console);
+  };
 }
 
 void TMainForm::buildToolBar() {
@@ -265,6 +268,10 @@ void TMainForm::buildToolBar() {
       ToolBar->addSeparator();
     }
   }
+  ToolBar->addSeparator();
+  SpeedButton8 = toolButton(ToolBar, "SpeedButton8", "Show settings window");
+  SpeedButton8->setText("Settings");
+  connect(SpeedButton8, &QToolButton::clicked, this, &TMainForm::SpeedButton8Click);
 }
 
 void TMainForm::buildPages() {
@@ -637,6 +644,8 @@ void TMainForm::buildContextMenus() {
     notYetAvailable_.insert(pending);
     pending->setEnabled(false);
   }
+  // The keys work in the window as well as in the pop-up menu.
+  addActions({emCut, emCopy, emPaste, emEdit});
 }
 
 void TMainForm::setCommandEnabled(QObject* command, bool enabled) {
@@ -744,6 +753,12 @@ void TMainForm::PageControlChange() {
   }
 }
 
+void TMainForm::ClearDescription() {
+  Description->clear();
+  // The next text starts plain, whatever format the last one ended in.
+  Description->setCurrentCharFormat(QTextCharFormat());
+}
+
 void TMainForm::RefreshSelectionDetails() {
   if (request_.Busy) {
     QCoreApplication::processEvents();
@@ -751,7 +766,7 @@ void TMainForm::RefreshSelectionDetails() {
   }
   Group->clear();
   Executable->clear();
-  Description->clear();
+  ClearDescription();
   Tree->clear();
   for (QToolButton* button : ToolButtons) {
     button->setEnabled(false);

@@ -80,6 +80,8 @@ class TMainForm : public QMainWindow, public MainWindowView {
 
   // Routines every view shares.
   void RefreshSelectionDetails();
+  // Empties the description pane and resets its character format to plain.
+  void ClearDescription();
   void DrawStatusProgress(double percent);
   void ShowErrorBox(const std::string& text, int terminate);
   void ShowServiceDetails(std::ptrdiff_t index);
@@ -241,6 +243,7 @@ class TMainForm : public QMainWindow, public MainWindowView {
   QToolButton* ConsoleToggle = nullptr;
   std::array<QToolButton*, 4> ToolButtons{};   // ToolButton1 to ToolButton4
   std::array<QToolButton*, 7> SpeedButtons{};  // SpeedButton1 to SpeedButton7
+  QToolButton* SpeedButton8 = nullptr;         // "Settings"
   QTabWidget* PageControl = nullptr;
   QWidget* TabServices = nullptr;
   QWidget* TabGroups = nullptr;

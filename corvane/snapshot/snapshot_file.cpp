@@ -82,6 +82,7 @@ SnapshotReading ReadSnapshotFile(const std::filesystem::path& path) {
   }
 
   const common::IniDocument document = common::IniDocument::parse(text);
+  reading.Read = true;
   std::string error;
   reading.ApplyStatus = readOption(document, ApplyStatusKey, error);
   if (!reading.ApplyStatus) {

@@ -49,6 +49,9 @@ void WriteSnapshotFile(const std::filesystem::path& path, bool applyStatus, bool
 // What reading a file yields. An option stays unset when the reading stopped before it; `error`
 // says why the reading stopped, and what was read until then is kept.
 struct SnapshotReading {
+  // The file's text was read as a snapshot: the window's entries give way to what follows, even
+  // when an option stops the reading.
+  bool Read = false;
   std::optional<bool> ApplyStatus;
   std::optional<bool> ApplyStartType;
   // One per section in file order, "-options-" included.

@@ -302,5 +302,26 @@ TEST_F(EditorsTest, TheEditorsTextHasTheEditMenuWithCutAndPaste) {
   EXPECT_TRUE(shown);
 }
 
+TEST_F(EditorsTest, TheEditMenusKeysWorkWithoutTheMenu) {
+  ShowAndWaitForFirstRequest();
+  Select("Spooler");
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  form->Description->setFocus();
+
+  QApplication::clipboard()->clear();
+  QTest::keyClick(form->Description, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), form->Description->toPlainText());
+
+  TFormEdit* editor = form->FormEdit;
+  const bool shown = WhileModal(
+      editor, [&] { QTest::keyClick(form->Description, Qt::Key_E, Qt::ControlModifier); },
+      [&] {
+        EXPECT_EQ(editor->Description->toPlainText(), "Spools.\n\nSecond paragraph.\n");
+        editor->reject();
+      });
+  EXPECT_TRUE(shown);
+}
+
 }  // namespace
 }  // namespace corvane::testing

@@ -1,5 +1,7 @@
 // The event-log page on a copy of the default computer.
 #include <QHeaderView>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include "corvane/eventlog/Qt_event_list_model.h"
 #include "forms_fixture.h"
@@ -94,6 +96,23 @@ TEST_F(EventLogPageTest, TheFirstLookListsTheApplicationLogNewestFirstAndDescrib
   form->Refresh->click();
   WaitForCompletion();
   EXPECT_EQ(rows(), static_cast<int>(application));
+}
+
+TEST_F(EventLogPageTest, AnEventsDescriptionIsNotBoldAfterAServicesHeading) {
+  const auto boldPieces = [this] {
+    int bold = 0;
+    const QTextDocument& text = *form->Description->document();
+    for (QTextBlock block = text.begin(); block != text.end(); block = block.next()) {
+      for (auto piece = block.begin(); !piece.atEnd(); ++piece) {
+        bold += piece.fragment().charFormat().fontWeight() >= QFont::Bold ? 1 : 0;
+      }
+    }
+    return bold;
+  };
+  ASSERT_GT(boldPieces(), 0) << "the selected service's heading is bold";
+  ShowEventLogPage();
+  ASSERT_GT(rows(), 0);
+  EXPECT_EQ(boldPieces(), 0) << form->Description->toPlainText().toStdString();
 }
 
 TEST_F(EventLogPageTest, ARowWhoseRecordIsGoneReportsItAndKeepsOnlyTheHeading) {

@@ -179,11 +179,42 @@ TEST_F(SnapshotWindowTest, TheMainWindowsLoadCommandAndABadFile) {
   EXPECT_FALSE(request.Busy);
 }
 
+TEST_F(SnapshotWindowTest, AnOptionThatIsNoIntegerEmptiesTheWindowWhicheverItIs) {
+  const std::string good = SnapshotFile("good.snapshot");
+  TempFolder::writeFile(good,
+                        "[-options-]\r\nApplyStatus=0\r\nApplyStartType=0\r\n\r\n"
+                        "[Alerter]\r\nDisplayName=Alerter\r\nStartupType=manual\r\n"
+                        "CurrentStatus=stopped\r\n");
+  ShowAndWaitForFirstRequest();
+  const struct {
+    const char* options;
+    bool applyStatusAfter;  // the options read before the failure stay set
+  } cases[] = {
+      {"ApplyStatus=yes\r\nApplyStartType=1\r\n", false},
+      {"ApplyStatus=1\r\nApplyStartType=\r\n", true},
+  };
+  for (const auto& c : cases) {
+    dialogs.fileAnswers.push_back(good);
+    rec->LoadClick();
+    ASSERT_EQ(rec->Entries().size(), 1u);
+    const std::string bad = SnapshotFile("bad.snapshot");
+    TempFolder::writeFile(bad, std::string("[-options-]\r\n") + c.options +
+                                   "\r\n[Browser]\r\nDisplayName=Computer Browser\r\n");
+    dialogs.fileAnswers.push_back(bad);
+    rec->LoadClick();
+    ASSERT_EQ(dialogs.asked.back().kind, "messageBox");
+    EXPECT_EQ(dialogs.asked.back().text.rfind("Error loading SnapShot:\n", 0), 0u);
+    EXPECT_EQ(dialogs.asked.back().owner, BoxOwner::SnapshotWindow);
+    EXPECT_EQ(rec->Entries().size(), 0u) << c.options;
+    EXPECT_EQ(rec->CheckStatus->isChecked(), c.applyStatusAfter) << c.options;
+  }
+}
+
 TEST_F(SnapshotWindowTest, TheCommandLineSnapshotOpensAfterStartUp) {
   const std::string file = SnapshotFile("start.snapshot");
   TempFolder::writeFile(file,
-                    "[Browser]\r\nDisplayName=Computer Browser\r\nStartupType=manual\r\n"
-                    "CurrentStatus=stopped\r\n");
+                        "[Browser]\r\nDisplayName=Computer Browser\r\nStartupType=manual\r\n"
+                        "CurrentStatus=stopped\r\n");
   program.StartupSnapshotPath = file;
   program.OpenSnapshotAtStart = true;
   ShowAndWaitForFirstRequest();

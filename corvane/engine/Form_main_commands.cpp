@@ -23,7 +23,9 @@ void TMainForm::ConnectServiceCommands() {
   CommandWindow window;
   window.refreshSelectionDetails = [this] { RefreshSelectionDetails(); };
   window.selectedService = [this] { return CommandTarget(); };
-  window.launchRequest = [this](std::int32_t code) { LaunchRequest(code); };
+  window.launchRequest = [this](std::int32_t code, RefreshFlags flags) {
+    LaunchRequest(code, flags);
+  };
   commands_.emplace(std::move(window), dialogs_, program_);
 
   void (TMainForm::*const toolHandlers[4])() = {

@@ -48,7 +48,7 @@ RequestLauncher::RequestLauncher(MainWindowView& view, Dialogs& dialogs,
                                  const WorkerContext& context)
     : view_(view), dialogs_(dialogs), context_(context) {}
 
-bool RequestLauncher::LaunchRequest(std::int32_t code) {
+bool RequestLauncher::LaunchRequest(std::int32_t code, RefreshFlags flags) {
   ProgramState& program = context_.program;
   RequestState& request = context_.request;
   if (program.RequestsBlocked)
@@ -58,6 +58,8 @@ bool RequestLauncher::LaunchRequest(std::int32_t code) {
     return false;
   }
   request.WorkerIdle = false;
+  program.FullRefresh = flags.FullRefresh;
+  program.RefreshAllViews = flags.RefreshAllViews;
 
   if (code == ReqTakeSnapshot || code == ReqLoadSnapshot) {
     program.SnapshotRequest = true;

@@ -17,14 +17,20 @@ enum class CloseWithWorker {
   WorkerStopped,  // the worker has been stopped for good: terminate and hide the windows
 };
 
+// The refresh flags a request carries. They become FullRefresh and RefreshAllViews only when the
+// launcher accepts the request, so a dropped request never changes the one that runs.
+struct RefreshFlags {
+  bool FullRefresh = false;
+  bool RefreshAllViews = false;
+};
+
 class RequestLauncher {
  public:
   RequestLauncher(MainWindowView& view, Dialogs& dialogs, const WorkerContext& context);
 
-  // The single way to start a request; callers set FullRefresh and RefreshAllViews first. While
-  // requests are blocked or a worker runs the request is dropped without notice. True when a
-  // worker was started.
-  bool LaunchRequest(std::int32_t code);
+  // The single way to start a request. While requests are blocked or a worker runs the request
+  // is dropped without notice and nothing changes. True when a worker was started.
+  bool LaunchRequest(std::int32_t code, RefreshFlags flags);
 
   // The worker's termination handler, on the user-interface thread after Execute has returned.
   void WorkerDone(Thread& worker);

@@ -24,9 +24,7 @@ ServiceCommands::ServiceCommands(CommandWindow window, Dialogs& dialogs, Program
     : window_(std::move(window)), dialogs_(dialogs), program_(program) {}
 
 void ServiceCommands::SubmitRunCommand(std::int32_t code) {
-  program_.FullRefresh = false;
-  program_.RefreshAllViews = true;
-  window_.launchRequest(code);
+  window_.launchRequest(code, {.FullRefresh = false, .RefreshAllViews = true});
 }
 
 const ServiceRecord* ServiceCommands::FindRecord(const std::string& serviceName) const {
@@ -111,9 +109,8 @@ void ServiceCommands::SetStartType(std::uint32_t startType) {
                          dialogs_.messageBox(warning, "Warning", DialogIcon::Warning,
                                              DialogButtons::OkCancel) == DialogResult::Ok;
   if (confirmed && startType <= platform::start::Disabled) {
-    program_.FullRefresh = false;
-    program_.RefreshAllViews = false;
-    window_.launchRequest(static_cast<std::int32_t>(startType));
+    window_.launchRequest(static_cast<std::int32_t>(startType),
+                          {.FullRefresh = false, .RefreshAllViews = false});
   }
   window_.refreshSelectionDetails();
 }
@@ -137,14 +134,13 @@ void ServiceCommands::Uninstall() {
       "Confirm uninstall", DialogIcon::Warning, DialogButtons::OkCancel);
   if (answer != DialogResult::Ok)
     return;
-  program_.FullRefresh = true;
-  program_.RefreshAllViews = false;
-  window_.launchRequest(ReqUninstall);
+  window_.launchRequest(ReqUninstall, {.FullRefresh = true, .RefreshAllViews = false});
   window_.refreshSelectionDetails();
 }
 
 void ServiceCommands::SaveRegEntry() {
-  window_.launchRequest(ReqBackupRegEntry);
+  // The backup keeps the flags as the last request left them.
+  window_.launchRequest(ReqBackupRegEntry, {program_.FullRefresh, program_.RefreshAllViews});
   window_.refreshSelectionDetails();
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "corvane/engine/request_launcher.h"
 #include "corvane/shell/dialogs.h"
 #include "corvane/shell/program_state.h"
 
@@ -27,7 +28,7 @@ struct CommandWindow {
   // Nothing when no service is selected.
   std::function<std::optional<SelectedService>()> selectedService;
   // LaunchRequest; dropped requests are lost without notice.
-  std::function<void(std::int32_t)> launchRequest;
+  std::function<void(std::int32_t, RefreshFlags)> launchRequest;
 };
 
 class ServiceCommands {

@@ -115,9 +115,7 @@ void TMainForm::FillEventList() {
 void TMainForm::EventLogPageShown() {
   if (eventListModel_->rowCount() == 0 && eventLogState_.EventListNeverFilled &&
       program_.StartupSnapshotPath.empty()) {
-    program_.FullRefresh = true;
-    program_.RefreshAllViews = false;
-    LaunchRequest(ReqRefreshAll);
+    LaunchRequest(ReqRefreshAll, {.FullRefresh = true, .RefreshAllViews = false});
   } else {
     EventLog->setFocus();
   }
@@ -197,9 +195,7 @@ void TMainForm::RadioButton2Click() {
   if (program_.SnapshotRequest) {
     return;
   }
-  program_.FullRefresh = true;
-  program_.RefreshAllViews = false;
-  LaunchRequest(ReqRefresh);
+  LaunchRequest(ReqRefresh, {.FullRefresh = true, .RefreshAllViews = false});
 }
 
 void TMainForm::mApplicationClick() {
@@ -236,9 +232,7 @@ void TMainForm::ClearEventLogCommand(EventFilter which) {
     dialogs_.messageBox(ClearFailedLead + *failure, "error", DialogIcon::Error, DialogButtons::Ok);
   }
   EventFilterButtons[static_cast<std::size_t>(which)]->setChecked(true);
-  program_.FullRefresh = true;
-  program_.RefreshAllViews = false;
-  LaunchRequest(ReqRefreshAll);
+  LaunchRequest(ReqRefreshAll, {.FullRefresh = true, .RefreshAllViews = false});
 }
 
 void TMainForm::Clear1Click() {

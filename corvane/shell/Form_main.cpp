@@ -671,8 +671,8 @@ void TMainForm::SetAutoRefresh(bool enabled, int intervalSeconds) {
   }
 }
 
-bool TMainForm::LaunchRequest(std::int32_t code) {
-  return launcher_.LaunchRequest(code);
+bool TMainForm::LaunchRequest(std::int32_t code, RefreshFlags flags) {
+  return launcher_.LaunchRequest(code, flags);
 }
 
 void TMainForm::TenthSecTickTimer() {
@@ -680,9 +680,7 @@ void TMainForm::TenthSecTickTimer() {
 }
 
 void TMainForm::TimerTimer() {
-  program_.FullRefresh = false;
-  program_.RefreshAllViews = true;
-  LaunchRequest(ReqRefreshAll);
+  LaunchRequest(ReqRefreshAll, {.FullRefresh = false, .RefreshAllViews = true});
 }
 
 void TMainForm::DrawStatusProgress(double percent) {
@@ -878,9 +876,7 @@ void TMainForm::RadioButton1Click() {
   if (program_.SnapshotRequest) {
     return;
   }
-  program_.FullRefresh = true;
-  program_.RefreshAllViews = false;
-  LaunchRequest(ReqRefresh);
+  LaunchRequest(ReqRefresh, {.FullRefresh = true, .RefreshAllViews = false});
 }
 
 void TMainForm::mServicesClick() {
@@ -908,9 +904,7 @@ void TMainForm::mAllClick() {
 }
 
 void TMainForm::mRefreshClick() {
-  program_.FullRefresh = true;
-  program_.RefreshAllViews = true;
-  LaunchRequest(ReqRefreshAll);
+  LaunchRequest(ReqRefreshAll, {.FullRefresh = true, .RefreshAllViews = true});
 }
 
 void TMainForm::RefreshClick() {
@@ -1179,8 +1173,9 @@ void TMainForm::FormShow() {
     SettingsDialog->ReadSettings();
   }
   QCoreApplication::processEvents();
-  LaunchRequest(MainFormShow(program_) == FirstRequest::LoadSnapshot ? ReqLoadSnapshot
-                                                                     : ReqRefreshAll);
+  LaunchRequest(
+      MainFormShow(program_) == FirstRequest::LoadSnapshot ? ReqLoadSnapshot : ReqRefreshAll,
+      {.FullRefresh = true, .RefreshAllViews = true});
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

@@ -27,8 +27,8 @@
 #include "corvane/catalogue/service_list.h"
 #include "corvane/engine/main_window_view.h"
 #include "corvane/engine/request_launcher.h"
-#include "corvane/eventlog/event_log_components.h"
 #include "corvane/engine/service_commands.h"
+#include "corvane/eventlog/event_log_components.h"
 #include "corvane/shell/QtImages.h"
 #include "corvane/shell/QtStatusBar.h"
 #include "corvane/shell/QtWorkerHost.h"
@@ -76,7 +76,7 @@ class TMainForm : public QMainWindow, public MainWindowView {
   void SetAutoRefresh(bool enabled, int intervalSeconds);
 
   // Submits a request through the launcher; false when it was dropped.
-  bool LaunchRequest(std::int32_t code);
+  bool LaunchRequest(std::int32_t code, RefreshFlags flags);
 
   // Routines every view shares.
   void RefreshSelectionDetails();
@@ -156,10 +156,10 @@ class TMainForm : public QMainWindow, public MainWindowView {
   // Enables the service commands that suit `record` (tool buttons, speed buttons and pop-up
   // items) and shows its start type down; ShowServiceDetails calls it for the shown service.
   void EnableServiceCommands(const ServiceRecord& record);
-  void ToolButton1Click();  // Start
-  void ToolButton2Click();  // Restart
-  void ToolButton3Click();  // Pause or resume
-  void ToolButton4Click();  // Stop
+  void ToolButton1Click();   // Start
+  void ToolButton2Click();   // Restart
+  void ToolButton3Click();   // Pause or resume
+  void ToolButton4Click();   // Stop
   void SpeedButton1Click();  // Boot
   void SpeedButton2Click();  // System
   void SpeedButton3Click();  // Automatic

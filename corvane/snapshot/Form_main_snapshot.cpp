@@ -23,9 +23,7 @@ void TMainForm::SetRecForm(TRecForm* form) {
 
 void TMainForm::mTakeClick() {
   recForm_->PrepareTake();
-  program_.FullRefresh = false;
-  program_.RefreshAllViews = true;
-  LaunchRequest(ReqTakeSnapshot);
+  LaunchRequest(ReqTakeSnapshot, {.FullRefresh = false, .RefreshAllViews = true});
   recForm_->CheckStart->setChecked(false);
   recForm_->CheckStatus->setChecked(false);
 }
@@ -33,9 +31,7 @@ void TMainForm::mTakeClick() {
 void TMainForm::mLoadClick() {
   if (!recForm_->ChooseFileForLoadRequest())
     return;
-  program_.FullRefresh = false;
-  program_.RefreshAllViews = true;
-  LaunchRequest(ReqLoadSnapshot);
+  LaunchRequest(ReqLoadSnapshot, {.FullRefresh = false, .RefreshAllViews = true});
 }
 
 void TMainForm::ShowSnapShor1Click() {

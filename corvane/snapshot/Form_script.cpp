@@ -549,10 +549,8 @@ bool TRecForm::BuildBatchList(int mode) {
   FillBatchList(model_->list().entries(), mode, program_, [this](const std::string& text) {
     dialogs_.showMessage(text, BoxOwner::SnapshotWindow);
   });
-  program_.FullRefresh = true;
-  program_.RefreshAllViews = true;
   request_.SkipEventLogFillOnce = true;
-  return main_.LaunchRequest(ReqExecuteBatch);
+  return main_.LaunchRequest(ReqExecuteBatch, {.FullRefresh = true, .RefreshAllViews = true});
 }
 
 bool TRecForm::WorkerIdle() {

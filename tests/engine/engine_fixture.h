@@ -179,7 +179,7 @@ class RecordingHost : public WorkerHost {
   void ReactivateEventLogs() override { events.push_back("reactivate"); }
   void MessageBox(BoxOwner owner, const std::string& text, const std::string& caption,
                   DialogIcon) override {
-    const char* owners[] = {"main", "console", "application"};
+    const char* owners[] = {"main", "console", "snapshot", "application"};
     events.push_back(std::string("box:") + owners[static_cast<int>(owner)] + "|" + caption + "|" +
                      text);
   }

@@ -152,7 +152,8 @@ const std::vector<std::string> CommandSetDisabled = {
 
 TEST_F(LauncherTest, RequestsBeforeTheFirstShowAreIgnored) {
   program.RequestsBlocked = true;
-  EXPECT_FALSE(launcher->LaunchRequest(ReqRefreshAll));
+  EXPECT_FALSE(
+      launcher->LaunchRequest(ReqRefreshAll, {program.FullRefresh, program.RefreshAllViews}));
   EXPECT_TRUE(view.calls.empty());
   EXPECT_TRUE(request.WorkerIdle);
   EXPECT_TRUE(host().events.empty());
@@ -161,7 +162,8 @@ TEST_F(LauncherTest, RequestsBeforeTheFirstShowAreIgnored) {
 TEST_F(LauncherTest, FullRefreshCoversThePagesAndDisablesTheCommandSet) {
   program.FullRefresh = true;
   program.RefreshAllViews = true;
-  ASSERT_TRUE(launcher->LaunchRequest(ReqRefreshAll));
+  ASSERT_TRUE(
+      launcher->LaunchRequest(ReqRefreshAll, {program.FullRefresh, program.RefreshAllViews}));
   std::vector<std::string> expected = {
       "disable:PageControl", "show:RefreshMsg",  "repaint:RefreshMsg",  "show:RefreshMsg2",
       "repaint:RefreshMsg2", "show:RefreshMsg3", "repaint:RefreshMsg3", "process"};
@@ -175,7 +177,7 @@ TEST_F(LauncherTest, FullRefreshCoversThePagesAndDisablesTheCommandSet) {
 
 TEST_F(LauncherTest, QuickRefreshLeavesThePagesUncovered) {
   program.FullRefresh = false;
-  ASSERT_TRUE(launcher->LaunchRequest(ReqRefresh));
+  ASSERT_TRUE(launcher->LaunchRequest(ReqRefresh, {program.FullRefresh, program.RefreshAllViews}));
   std::vector<std::string> expected = CommandSetDisabled;
   expected.insert(expected.end(), {"status1:querying ...", "process"});
   EXPECT_EQ(view.calls, expected);
@@ -184,19 +186,33 @@ TEST_F(LauncherTest, QuickRefreshLeavesThePagesUncovered) {
 
 TEST_F(LauncherTest, RequestWhileOneRunsIsDroppedAndNothingIsQueued) {
   program.FullRefresh = false;
-  ASSERT_TRUE(launcher->LaunchRequest(ReqStart));
+  ASSERT_TRUE(launcher->LaunchRequest(ReqStart, {program.FullRefresh, program.RefreshAllViews}));
   view.calls.clear();
-  EXPECT_FALSE(launcher->LaunchRequest(ReqStop));
-  EXPECT_FALSE(launcher->LaunchRequest(ReqRefreshAll));
+  EXPECT_FALSE(launcher->LaunchRequest(ReqStop, {program.FullRefresh, program.RefreshAllViews}));
+  EXPECT_FALSE(
+      launcher->LaunchRequest(ReqRefreshAll, {program.FullRefresh, program.RefreshAllViews}));
   EXPECT_EQ(view.calls, (std::vector<std::string>{"process", "process"}));
   RunToCompletion();
   EXPECT_EQ(view.Count("PageControlChange"), 1);
   EXPECT_EQ(host().Count("line:\ncontrols to send: stop"), 0);
   EXPECT_EQ(StateOf("Spooler"), platform::state::Running);
   // Once the completion has run, the next request is taken.
-  EXPECT_TRUE(launcher->LaunchRequest(ReqStop));
+  EXPECT_TRUE(launcher->LaunchRequest(ReqStop, {program.FullRefresh, program.RefreshAllViews}));
   RunToCompletion();
   EXPECT_EQ(StateOf("Spooler"), platform::state::Stopped);
+}
+
+TEST_F(LauncherTest, ADroppedRequestLeavesTheRunningRequestsFlags) {
+  // A filter change's full refresh runs; the auto-refresh timer's quick refresh is dropped.
+  ASSERT_TRUE(
+      launcher->LaunchRequest(ReqRefreshAll, {.FullRefresh = true, .RefreshAllViews = false}));
+  EXPECT_FALSE(
+      launcher->LaunchRequest(ReqRefreshAll, {.FullRefresh = false, .RefreshAllViews = true}));
+  EXPECT_TRUE(program.FullRefresh);
+  EXPECT_FALSE(program.RefreshAllViews);
+  RunToCompletion();
+  // The completion was the full refresh's: the views were refilled from the fresh catalogue.
+  EXPECT_EQ(view.Count("FillViews"), 1);
 }
 
 TEST_F(LauncherTest, WorkerDoneRunsItsStepsInOrder) {
@@ -204,7 +220,7 @@ TEST_F(LauncherTest, WorkerDoneRunsItsStepsInOrder) {
   program.RefreshAllViews = false;
   view.checked["RadioButton3"] = true;
   view.checked["RadioButton8"] = true;
-  ASSERT_TRUE(launcher->LaunchRequest(ReqStart));
+  ASSERT_TRUE(launcher->LaunchRequest(ReqStart, {program.FullRefresh, program.RefreshAllViews}));
   view.calls.clear();
   RunToCompletion();
   EXPECT_EQ(view.From("status1:"), (std::vector<std::string>{"status1:",
@@ -281,7 +297,8 @@ TEST_F(LauncherTest, CompletionFillsWhatThePageAndTheFlagsAskFor) {
     view.autoRefreshEventLog = c.autoRefreshEventLog;
     request.FirstCompletion = c.firstCompletion;
     request.SkipEventLogFillOnce = c.skipEventLogFillOnce;
-    ASSERT_TRUE(launcher->LaunchRequest(ReqRefresh));
+    ASSERT_TRUE(
+        launcher->LaunchRequest(ReqRefresh, {program.FullRefresh, program.RefreshAllViews}));
     view.calls.clear();
     RunToCompletion();
     std::vector<std::string> fills;
@@ -307,7 +324,7 @@ TEST_F(LauncherTest, SnapshotRequestsSwitchToTheServicesAndFillTheSnapshotWindow
     view.page = MainPage::EventLog;
     program.FullRefresh = false;
     program.RefreshAllViews = false;
-    ASSERT_TRUE(launcher->LaunchRequest(c.code));
+    ASSERT_TRUE(launcher->LaunchRequest(c.code, {program.FullRefresh, program.RefreshAllViews}));
     EXPECT_EQ(std::vector<std::string>(view.calls.begin(), view.calls.begin() + 3),
               (std::vector<std::string>{"servicesPage", "check:RadioButton1", "process"}));
     EXPECT_TRUE(program.SnapshotRequest);
@@ -331,15 +348,15 @@ TEST_F(LauncherTest, NoRequestStartsBeforeTheCompletionHasRun) {
     if (!request.Busy || clicking)
       return;
     clicking = true;
-    accepted += launcher->LaunchRequest(ReqRefresh);
+    accepted += launcher->LaunchRequest(ReqRefresh, {program.FullRefresh, program.RefreshAllViews});
     clicking = false;
   };
   view.onPageControlChange = [&] {
     EXPECT_FALSE(request.WorkerIdle);
-    accepted += launcher->LaunchRequest(ReqRefresh);
+    accepted += launcher->LaunchRequest(ReqRefresh, {program.FullRefresh, program.RefreshAllViews});
   };
   request.Busy = false;
-  ASSERT_TRUE(launcher->LaunchRequest(ReqStart));
+  ASSERT_TRUE(launcher->LaunchRequest(ReqStart, {program.FullRefresh, program.RefreshAllViews}));
   RunToCompletion();
   EXPECT_EQ(accepted, 0);
   EXPECT_TRUE(request.WorkerIdle);
@@ -351,7 +368,7 @@ TEST_F(LauncherTest, CloseWithoutAWorkerGoesOnAsUsual) {
 }
 
 TEST_F(LauncherTest, CloseAnsweredNoKeepsTheWorkerRunning) {
-  ASSERT_TRUE(launcher->LaunchRequest(ReqStart));
+  ASSERT_TRUE(launcher->LaunchRequest(ReqStart, {program.FullRefresh, program.RefreshAllViews}));
   ui.WaitForJob();
   dialogs.answers.push_back(DialogResult::No);
   EXPECT_EQ(launcher->StopWorkerForClose(), CloseWithWorker::KeepRunning);
@@ -366,7 +383,7 @@ TEST_F(LauncherTest, CloseAnsweredNoKeepsTheWorkerRunning) {
 }
 
 TEST_F(LauncherTest, CloseAnsweredYesStopsTheWorkerAtItsNextHandOver) {
-  ASSERT_TRUE(launcher->LaunchRequest(ReqStart));
+  ASSERT_TRUE(launcher->LaunchRequest(ReqStart, {program.FullRefresh, program.RefreshAllViews}));
   // The worker waits for its first hand-over (resolving the selection) to run.
   ui.WaitForJob();
   dialogs.answers.push_back(DialogResult::Yes);
@@ -381,11 +398,11 @@ TEST_F(LauncherTest, CloseAnsweredYesStopsTheWorkerAtItsNextHandOver) {
   EXPECT_EQ(request.RequestServiceName, "");
   EXPECT_EQ(StateOf("Spooler"), platform::state::Stopped);
   EXPECT_EQ(view.Count("PageControlChange"), 0);
-  EXPECT_FALSE(launcher->LaunchRequest(ReqRefresh));
+  EXPECT_FALSE(launcher->LaunchRequest(ReqRefresh, {program.FullRefresh, program.RefreshAllViews}));
 }
 
 TEST_F(LauncherTest, CloseAnsweredYesWhileTheQuestionRanTheCompletionFindsNoWorker) {
-  ASSERT_TRUE(launcher->LaunchRequest(ReqRefresh));
+  ASSERT_TRUE(launcher->LaunchRequest(ReqRefresh, {program.FullRefresh, program.RefreshAllViews}));
   // The question's message loop lets the whole request run to its end.
   struct CompletingDialogs : ScriptedDialogs {
     QueueUi* ui = nullptr;

@@ -18,10 +18,10 @@ class ServiceCommandsTest : public ::testing::Test {
     CommandWindow window;
     window.refreshSelectionDetails = [this] { events.push_back("refresh"); };
     window.selectedService = [this] { return selected; };
-    window.launchRequest = [this](std::int32_t code) {
+    window.launchRequest = [this](std::int32_t code, RefreshFlags flags) {
       events.push_back("launch:" + std::to_string(code));
-      launchedFullRefresh = program.FullRefresh;
-      launchedRefreshAllViews = program.RefreshAllViews;
+      launchedFullRefresh = flags.FullRefresh;
+      launchedRefreshAllViews = flags.RefreshAllViews;
     };
     commands.emplace(std::move(window), dialogs, program);
   }

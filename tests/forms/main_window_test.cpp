@@ -156,10 +156,10 @@ TEST_F(FormsTest, ARequestWhileOneRunsIsDropped) {
   ShowAndWaitForFirstRequest();
   program.FullRefresh = true;
   program.RefreshAllViews = true;
-  ASSERT_TRUE(form->LaunchRequest(ReqRefreshAll));
+  ASSERT_TRUE(form->LaunchRequest(ReqRefreshAll, {program.FullRefresh, program.RefreshAllViews}));
   ASSERT_FALSE(request.WorkerIdle);
-  EXPECT_FALSE(form->LaunchRequest(ReqRefresh));
-  EXPECT_FALSE(form->LaunchRequest(ReqRefreshAll));
+  EXPECT_FALSE(form->LaunchRequest(ReqRefresh, {program.FullRefresh, program.RefreshAllViews}));
+  EXPECT_FALSE(form->LaunchRequest(ReqRefreshAll, {program.FullRefresh, program.RefreshAllViews}));
   // The commands of the launcher are disabled while it runs.
   EXPECT_FALSE(form->mRefresh->isEnabled());
   EXPECT_FALSE(form->Refresh->isEnabled());
@@ -173,7 +173,7 @@ TEST_F(FormsTest, CloseWhileARequestRunsAsksAndNoKeepsEverythingRunning) {
   dialogs.answers.push_back(DialogResult::No);
   program.FullRefresh = true;
   program.RefreshAllViews = true;
-  ASSERT_TRUE(form->LaunchRequest(ReqRefreshAll));
+  ASSERT_TRUE(form->LaunchRequest(ReqRefreshAll, {program.FullRefresh, program.RefreshAllViews}));
   ASSERT_FALSE(request.WorkerIdle);
   EXPECT_FALSE(form->close());
   ASSERT_EQ(dialogs.asked.size(), 1u);
@@ -197,7 +197,7 @@ TEST_F(FormsTest, CloseWhileARequestRunsAndYesStopsTheWorker) {
   dialogs.answers.push_back(DialogResult::Yes);
   program.FullRefresh = true;
   program.RefreshAllViews = true;
-  ASSERT_TRUE(form->LaunchRequest(ReqRefreshAll));
+  ASSERT_TRUE(form->LaunchRequest(ReqRefreshAll, {program.FullRefresh, program.RefreshAllViews}));
   EXPECT_TRUE(form->close());
   EXPECT_TRUE(request.Closing);
   EXPECT_FALSE(form->isVisible());

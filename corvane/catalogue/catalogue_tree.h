@@ -12,7 +12,8 @@ inline constexpr int DefaultTreeImage = -1;
 struct TreeNode {
   std::string Text;
   int ImageIndex = DefaultTreeImage;
-  // A service met again on its own path through the tree: shown there, not expanded again.
+  // A service or group met again on its own path through the tree: shown there, not expanded
+  // again.
   bool Circular = false;
   std::vector<TreeNode> Children;
 };

@@ -62,14 +62,22 @@ class TreeBuilder {
     return std::find(path_.begin(), path_.end(), record) != path_.end();
   }
 
+  bool groupOnPath(const std::string& group) const {
+    return std::any_of(groupPath_.begin(), groupPath_.end(), [&](const std::string& name) {
+      return common::equalsIgnoreCase(name, group);
+    });
+  }
+
   // One entry of a Dependencies or Dependents list, as a node at `depth`.
   void addEntry(const std::string& entry, std::size_t depth) {
     const std::string_view prefix = GroupDependencyPrefix;
     if (kind_ == DependencyKind::Dependencies && entry.compare(0, prefix.size(), prefix) == 0) {
       const std::string group = entry.substr(prefix.size());
-      if (!add(group, image::Group, depth)) {
+      const bool circular = groupOnPath(group);
+      if (!add(group, image::Group, depth, circular) || circular) {
         return;
       }
+      groupPath_.push_back(group);
       for (std::size_t k = 0; k < catalogue_.GroupCount; ++k) {
         if (common::equalsIgnoreCase(catalogue_.GroupTable[k].Name, group)) {
           for (const std::string& member : catalogue_.GroupTable[k].Members) {
@@ -78,6 +86,7 @@ class TreeBuilder {
           }
         }
       }
+      groupPath_.pop_back();
       return;
     }
     const std::ptrdiff_t record = findRecordByServiceName(catalogue_, entry, LetterCase::Ignored);
@@ -110,6 +119,7 @@ class TreeBuilder {
   bool fullTree_;
   std::vector<FlatNode> nodes_;
   std::vector<std::size_t> path_;
+  std::vector<std::string> groupPath_;
   bool cut_ = false;
 };
 

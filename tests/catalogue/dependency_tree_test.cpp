@@ -100,6 +100,21 @@ TEST(DependencyTreeTest, Dependencies) {
        true,
        "G:12[A:13(circular) M:13]"},
       {"a service that depends on itself", {{"A", "A", {"A"}}}, "A", true, "A:13(circular)"},
+      {"a group met again below its own member is shown, not expanded",
+       {{"X", "X", {"+G"}}, {"A", "A", {"+G"}, "G"}},
+       "X",
+       true,
+       "G:12[A:13[G:12(circular)]]"},
+      {"a service above such a group keeps its subtree",
+       {{"Y", "Y", {"X"}}, {"X", "X", {"+G"}}, {"A", "A", {"+G"}, "G"}},
+       "Y",
+       true,
+       "X:13[G:12[A:13[G:12(circular)]]]"},
+      {"a group is compared without regard to case on the path",
+       {{"X", "X", {"+G"}}, {"A", "A", {"+g"}, "G"}},
+       "X",
+       true,
+       "G:12[A:13[g:12(circular)]]"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(treeOf(catalogueOf(c.services), c.service, DependencyKind::Dependencies, c.fullTree),
@@ -161,6 +176,22 @@ TEST(DependencyTreeTest, AnExplodingTreeStopsAtTheNodeLimit) {
       dependencyTreeContent(catalogue, 0, DependencyKind::Dependencies, true, ignoringCase);
   ASSERT_FALSE(tree.empty());
   EXPECT_EQ(tree.front().Text, DependencyTreeCut);
+}
+
+TEST(DependencyTreeTest, AGroupWhoseMembersDependOnItShowsTheDirectDependencies) {
+  // The shape of the benchmark computer: every member of G depends on G. Expanded again under
+  // each member, the group would give every order of its members.
+  std::vector<testing::ServiceSpec> services = {{"Hub", "Hub", {"+G", "Base"}}, {"Base"}};
+  for (int i = 0; i < 12; ++i) {
+    services.push_back({"M" + std::to_string(i), "", {"+G"}, "G"});
+  }
+  const Catalogue catalogue = catalogueOf(services);
+  const std::vector<TreeNode> tree =
+      dependencyTreeContent(catalogue, 0, DependencyKind::Dependencies, true, ignoringCase);
+  ASSERT_EQ(tree.size(), 2u);
+  EXPECT_EQ(tree[0].Text, "Base");
+  EXPECT_EQ(tree[1].Text, "G");
+  EXPECT_EQ(tree[1].Children.size(), 12u);
 }
 
 TEST(DependencyTreeTest, AnIndexOutsideTheTableGivesAnEmptyTree) {

@@ -186,12 +186,50 @@ TEST(DependencyTreeTest, AGroupWhoseMembersDependOnItShowsTheDirectDependencies)
     services.push_back({"M" + std::to_string(i), "", {"+G"}, "G"});
   }
   const Catalogue catalogue = catalogueOf(services);
-  const std::vector<TreeNode> tree =
-      dependencyTreeContent(catalogue, 0, DependencyKind::Dependencies, true, ignoringCase);
-  ASSERT_EQ(tree.size(), 2u);
-  EXPECT_EQ(tree[0].Text, "Base");
-  EXPECT_EQ(tree[1].Text, "G");
-  EXPECT_EQ(tree[1].Children.size(), 12u);
+  std::vector<std::string> topLevel;
+  std::size_t members = 0;
+  for (const TreeNode& node :
+       dependencyTreeContent(catalogue, 0, DependencyKind::Dependencies, true, ignoringCase)) {
+    if (node.Depth == 0) {
+      topLevel.push_back(node.Text);
+    }
+    members += node.Depth == 1;
+  }
+  EXPECT_EQ(topLevel, (std::vector<std::string>{"Base", "G"}));
+  EXPECT_EQ(members, 12u);
+}
+
+// Services S0 to S<length - 1>, each depending on the next; written straight into the table, as
+// the fixture's builder compares every pair of services.
+Catalogue chainOf(std::size_t length) {
+  Catalogue catalogue;
+  catalogue.ServiceTable.resize(length);
+  catalogue.ServiceCount = length;
+  for (std::size_t i = 0; i < length; ++i) {
+    ServiceRecord& r = catalogue.ServiceTable[i];
+    r.ServiceName = r.DisplayName = "S" + std::to_string(i);
+    r.Dependencies = {i + 1 < length ? "S" + std::to_string(i + 1) : NoneMarker};
+    r.Dependents = {i > 0 ? "S" + std::to_string(i - 1) : NoneMarker};
+  }
+  return catalogue;
+}
+
+TEST(DependencyTreeTest, AChainFarDeeperThanTheStackIsBuiltWhole) {
+  constexpr std::size_t Length = 50000;
+  const Catalogue catalogue = chainOf(Length);
+  std::string dependencies;
+  std::string dependents;
+  for (std::size_t i = 1; i < Length; ++i) {
+    dependencies += (i > 1 ? "[S" : "S") + std::to_string(i) + ":13";
+    dependents += (i > 1 ? "[S" : "S") + std::to_string(Length - 1 - i) + ":13";
+  }
+  dependencies += std::string(Length - 2, ']');
+  dependents += std::string(Length - 2, ']');
+  // Compared whole, without printing half a megabyte on a failure.
+  EXPECT_TRUE(render(dependencyTreeContent(catalogue, 0, DependencyKind::Dependencies, true,
+                                           ignoringCase)) == dependencies);
+  EXPECT_TRUE(render(dependencyTreeContent(catalogue, Length - 1, DependencyKind::Dependents, true,
+                                           ignoringCase)) == dependents);
 }
 
 TEST(DependencyTreeTest, AnIndexOutsideTheTableGivesAnEmptyTree) {

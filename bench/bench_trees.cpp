@@ -2,6 +2,7 @@
 // tree of a full table, and the look-up of a section in a large extra-descriptions file.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,8 @@ void BM_FullDependencyTreeAtTheNodeLimit(benchmark::State& state) {
   for (auto _ : state) {
     const std::vector<TreeNode> tree =
         dependencyTreeContent(catalogue, 0, DependencyKind::Dependencies, true, byText);
-    nodes = tree.size();
+    nodes = static_cast<std::size_t>(std::count_if(
+        tree.begin(), tree.end(), [](const TreeNode& node) { return node.Depth == 0; }));
     benchmark::DoNotOptimize(tree.data());
   }
   state.counters["top_nodes"] = static_cast<double>(nodes);

@@ -6,8 +6,10 @@
 #include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTreeWidget>
 #include <QTreeWidgetItem>
 #include <cstring>
+#include <vector>
 
 #include "corvane/catalogue/Qt_service_list_model.h"
 #include "corvane/catalogue/catalogue_lookups.h"
@@ -38,19 +40,30 @@ QString qText(const std::string& text) {
   return QString::fromStdString(text);
 }
 
-QTreeWidgetItem* treeItem(const TreeNode& node, const QtImageList& images) {
-  auto* item = new QTreeWidgetItem(QStringList{qText(node.Text)});
-  item->setData(0, ImageRole, node.ImageIndex);
-  if (node.ImageIndex != DefaultTreeImage) {
-    item->setIcon(0, images.icon(node.ImageIndex));
+// Adds the tree's nodes to `view`, each below the last node one level up. The items are put
+// together before the view gets them, so that it takes each top-level item once, whole.
+void addTreeItems(QTreeWidget& view, const std::vector<TreeNode>& nodes,
+                  const QtImageList& images) {
+  QList<QTreeWidgetItem*> topLevel;
+  std::vector<QTreeWidgetItem*> open;  // the last item at each depth
+  for (const TreeNode& node : nodes) {
+    auto* item = new QTreeWidgetItem(QStringList{qText(node.Text)});
+    item->setData(0, ImageRole, node.ImageIndex);
+    if (node.ImageIndex != DefaultTreeImage) {
+      item->setIcon(0, images.icon(node.ImageIndex));
+    }
+    if (node.Circular) {
+      item->setToolTip(0, CircularHint);
+    }
+    open.resize(node.Depth);
+    if (open.empty()) {
+      topLevel.append(item);
+    } else {
+      open.back()->addChild(item);
+    }
+    open.push_back(item);
   }
-  if (node.Circular) {
-    item->setToolTip(0, CircularHint);
-  }
-  for (const TreeNode& child : node.Children) {
-    item->addChild(treeItem(child, images));
-  }
-  return item;
+  view.addTopLevelItems(topLevel);
 }
 
 // The position of a node among its siblings, counted from 0.
@@ -181,10 +194,10 @@ void TMainForm::FillDependencyTree(std::size_t record, DependencyKind kind) {
   const auto localeLess = [](const std::string& a, const std::string& b) {
     return QString::localeAwareCompare(qText(a), qText(b)) < 0;
   };
-  for (const TreeNode& node : dependencyTreeContent(program_.catalogue, record, kind,
-                                                    program_.settings.FullTree, localeLess)) {
-    Tree->addTopLevelItem(treeItem(node, images_));
-  }
+  addTreeItems(*Tree,
+               dependencyTreeContent(program_.catalogue, record, kind, program_.settings.FullTree,
+                                     localeLess),
+               images_);
   Tree->setUpdatesEnabled(true);
   RefreshMsg4->hide();
 }
@@ -244,9 +257,7 @@ void TMainForm::RevealInServiceList(int row) {
 // --- The groups page ----------------------------------------------------------------------------
 
 void TMainForm::FillGroupsTree() {
-  for (const TreeNode& node : groupsTreeContent(program_.catalogue)) {
-    Groups->addTopLevelItem(treeItem(node, images_));
-  }
+  addTreeItems(*Groups, groupsTreeContent(program_.catalogue), images_);
 }
 
 void TMainForm::ShowGroupNode(QTreeWidgetItem& node, const char* explanation) {

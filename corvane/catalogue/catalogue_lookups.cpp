@@ -33,6 +33,18 @@ std::ptrdiff_t findRecordByServiceName(const Catalogue& catalogue, std::string_v
   return findRecord(catalogue, text, letterCase, &ServiceRecord::ServiceName);
 }
 
+RecordIndex::RecordIndex(const Catalogue& catalogue, std::string ServiceRecord::*field) {
+  firstOfName_.reserve(catalogue.ServiceCount);
+  for (std::size_t i = 0; i < catalogue.ServiceCount; ++i) {
+    firstOfName_.emplace(common::toLowerAscii(catalogue.ServiceTable[i].*field), i);
+  }
+}
+
+std::ptrdiff_t RecordIndex::find(std::string_view text) const {
+  const auto found = firstOfName_.find(common::toLowerAscii(text));
+  return found == firstOfName_.end() ? -1 : static_cast<std::ptrdiff_t>(found->second);
+}
+
 std::ptrdiff_t findRowByCaption(const std::vector<ServRow>& rows, std::string_view text,
                                 LetterCase letterCase) {
   for (std::size_t i = 0; i < rows.size(); ++i) {

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "corvane/catalogue/catalogue.h"
@@ -19,6 +21,17 @@ std::ptrdiff_t findRecordByDisplayName(const Catalogue& catalogue, std::string_v
                                        LetterCase letterCase);
 std::ptrdiff_t findRecordByServiceName(const Catalogue& catalogue, std::string_view text,
                                        LetterCase letterCase);
+
+// findRecordByServiceName or findRecordByDisplayName without regard to case, for a walk that looks
+// up a name at every step: the first record of each name, taken once from the table.
+class RecordIndex {
+ public:
+  RecordIndex(const Catalogue& catalogue, std::string ServiceRecord::*field);
+  std::ptrdiff_t find(std::string_view text) const;
+
+ private:
+  std::unordered_map<std::string, std::size_t> firstOfName_;
+};
 
 // The index of the first service-list row whose caption (Display Name) equals `text`; -1 when
 // none does.

@@ -28,8 +28,8 @@ using NodeTextLess = std::function<bool(const std::string&, const std::string&)>
 // BuildDependenciesTree / BuildDependentsTree for record `record`: the entries of its Dependencies
 // (service key names and prefixed group names, a group showing its members below it) or of its
 // Dependents; with `fullTree` every service is expanded in turn, down to the services with none.
-// A service already on its own path is shown Circular and not expanded again. Repeated services
-// are then pruned to their deepest places, and every level is sorted by `less`.
+// A service or group already on its own path is shown Circular and not expanded again. Repeated
+// services are then pruned to their deepest places, and every level is sorted by `less`.
 std::vector<TreeNode> dependencyTreeContent(const Catalogue& catalogue, std::size_t record,
                                             DependencyKind kind, bool fullTree,
                                             const NodeTextLess& less);

@@ -8,23 +8,24 @@ namespace corvane {
 
 namespace {
 
-TreeNode groupNode(const Catalogue& catalogue, const GroupRecord& group) {
-  TreeNode node{group.Name, group.Listed == 1 ? image::Group : image::GroupOutsideOrder, false, {}};
+// A group node and its members.
+void addGroup(const Catalogue& catalogue, const GroupRecord& group, std::vector<TreeNode>& nodes) {
   if (group.Members.empty()) {
-    node.ImageIndex = image::EmptyGroup;
-    return node;
+    nodes.push_back({group.Name, image::EmptyGroup, false, 0});
+    return;
   }
+  nodes.push_back(
+      {group.Name, group.Listed == 1 ? image::Group : image::GroupOutsideOrder, false, 0});
   for (const std::string& member : group.Members) {
-    TreeNode child{member, DefaultTreeImage, false, {}};
+    TreeNode child{member, DefaultTreeImage, false, 1};
     const std::ptrdiff_t record = findRecordByDisplayName(catalogue, member, LetterCase::Ignored);
     if (record >= 0) {
       const std::int32_t type =
           catalogue.ServiceTable[static_cast<std::size_t>(record)].ServiceType;
       child.ImageIndex = type == 1 || type == 2 ? image::TreeDriver : image::Service;
     }
-    node.Children.push_back(std::move(child));
+    nodes.push_back(std::move(child));
   }
-  return node;
 }
 
 }  // namespace
@@ -54,7 +55,7 @@ const char* const GroupExplanationOnRefresh =
 std::vector<TreeNode> groupsTreeContent(const Catalogue& catalogue) {
   std::vector<TreeNode> nodes;
   if (catalogue.GroupCount == 0) {
-    nodes.push_back({NoGroupsDefined, image::NothingToShow, false, {}});
+    nodes.push_back({NoGroupsDefined, image::NothingToShow, false, 0});
     return nodes;
   }
   const GroupRecord* ungrouped = nullptr;
@@ -64,10 +65,10 @@ std::vector<TreeNode> groupsTreeContent(const Catalogue& catalogue) {
       ungrouped = ungrouped == nullptr ? &group : ungrouped;
       continue;
     }
-    nodes.push_back(groupNode(catalogue, group));
+    addGroup(catalogue, group, nodes);
   }
   if (ungrouped != nullptr) {
-    nodes.push_back(groupNode(catalogue, *ungrouped));
+    addGroup(catalogue, *ungrouped, nodes);
   }
   return nodes;
 }

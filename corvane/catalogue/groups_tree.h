@@ -14,8 +14,8 @@ namespace corvane {
 inline constexpr const char* NoGroupsDefined = " - no groups defined - ";
 inline constexpr const char* GroupOrderPrefix = "order: ";
 
-// FillGroupsTree's top-level nodes: the groups in table order, the entry of the services without
-// a group last; each with its members. " - no groups defined - " alone when GroupCount is 0.
+// FillGroupsTree's nodes: the groups in table order, the entry of the services without a group
+// last; each followed by its members. " - no groups defined - " alone when GroupCount is 0.
 std::vector<TreeNode> groupsTreeContent(const Catalogue& catalogue);
 
 // The explanation of a load ordering group: as the user's selection in the groups tree shows it,

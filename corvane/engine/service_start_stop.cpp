@@ -1,10 +1,13 @@
 #include "corvane/engine/service_start_stop.h"
 
-#include <algorithm>
+#include <memory>
 #include <optional>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "common/text.h"
+#include "corvane/catalogue/catalogue_lookups.h"
 #include "corvane/engine/Thread_batch.h"
 #include "corvane/engine/service_handle.h"
 #include "corvane/engine/service_wait.h"
@@ -24,39 +27,27 @@ struct ServiceEntry {
   std::vector<std::string> dependents;
 };
 
-std::optional<ServiceEntry> FindService(const Catalogue& catalogue, const std::string& name) {
-  for (std::size_t i = 0; i < catalogue.ServiceCount; ++i) {
-    const ServiceRecord& record = catalogue.ServiceTable[i];
-    if (common::equalsIgnoreCase(record.ServiceName, name)) {
-      return ServiceEntry{record.ServiceName, record.DisplayName, record.StartType,
-                          record.Dependencies, record.Dependents};
-    }
-  }
-  return std::nullopt;
+std::optional<ServiceEntry> FindService(const Catalogue& catalogue, const RecordIndex& byName,
+                                        const std::string& name) {
+  const std::ptrdiff_t found = byName.find(name);
+  if (found < 0)
+    return std::nullopt;
+  const ServiceRecord& record = catalogue.ServiceTable[static_cast<std::size_t>(found)];
+  return ServiceEntry{record.ServiceName, record.DisplayName, record.StartType, record.Dependencies,
+                      record.Dependents};
 }
 
 bool ListsNothing(const std::vector<std::string>& entries) {
   return entries.empty() || entries.front() == NoneEntry;
 }
 
-// The services whose routine is running further up this tree. A catalogue whose dependencies
-// form a circle (the platform refuses them, a damaged registry may hold one) would otherwise
-// recurse without end.
-using TreePath = std::vector<std::string>;
-
-bool OnPath(const TreePath& path, const std::string& name) {
-  return std::any_of(path.begin(), path.end(), [&](const std::string& entry) {
-    return common::equalsIgnoreCase(entry, name);
-  });
-}
-
 // The service a tree routine acts on: found in the catalogue, opened and its status read. Each
 // failing step is reported as both trees report it; the object then tests false.
 class TreeService {
  public:
-  TreeService(batch& worker, const std::string& name) {
+  TreeService(batch& worker, const RecordIndex& byName, const std::string& name) {
     platform::Scm& scm = worker.Context().scm;
-    entry_ = FindService(worker.Services(), name);
+    entry_ = FindService(worker.Services(), byName, name);
     if (!entry_) {
       worker.ShowMessageBox(BoxOwner::Application, "error finding service !", "error");
       return;
@@ -90,17 +81,95 @@ class TreeService {
   bool ready_ = false;
 };
 
-std::int32_t Stop(batch& worker, const std::string& name, bool top, TreePath& path);
+// What differs between the start tree and the stop tree. A service is first opened; `arrive`
+// may then end its visit with a result (already in the wanted state, or a failure); otherwise
+// the services of its list are visited in turn, each with its own list first, and `act` gives
+// its result.
+struct TreeSteps {
+  std::vector<std::string> ServiceEntry::*list;
+  std::optional<std::int32_t> (*arrive)(batch& worker, TreeService& service, bool top);
+  std::int32_t (*act)(batch& worker, TreeService& service, bool top);
+  // A list of dependencies also names groups, which are only named on the console.
+  bool namesGroups;
+  const char* notFoundLine;
+  const char* failedLine;
+};
 
-std::int32_t Start(batch& worker, const std::string& name, bool top, TreePath& path) {
+// A service of the walk and the position in its list.
+struct Visit {
+  Visit(batch& worker, const RecordIndex& byName, const std::string& name, bool top)
+      : service(worker, byName, name), top(top) {}
+  TreeService service;
+  bool top;
+  std::size_t next = 0;
+};
+
+// Visits the tree of `name` depth first, in list order. The services whose lists are being
+// walked wait on a stack of their own, so a tree of any depth is walked; one met again on that
+// path is reported, not visited again.
+std::int32_t WalkTree(batch& worker, const std::string& name, bool top, const TreeSteps& steps) {
+  const RecordIndex byName(worker.Services(), &ServiceRecord::ServiceName);
+  std::vector<std::unique_ptr<Visit>> path;
+  std::unordered_set<std::string> onPath;  // their key names in lower case
+  // Opens a service and, unless its visit ends there with `result`, puts it on the path.
+  std::int32_t result = 0;
+  const auto arrive = [&](const std::string& key, bool isTop) {
+    auto visit = std::make_unique<Visit>(worker, byName, key, isTop);
+    if (!visit->service) {
+      result = -1;
+      return false;
+    }
+    if (const std::optional<std::int32_t> ended = steps.arrive(worker, visit->service, isTop)) {
+      result = *ended;
+      return false;
+    }
+    onPath.insert(common::toLowerAscii(visit->service.Entry().serviceName));
+    path.push_back(std::move(visit));
+    return true;
+  };
+  if (!arrive(name, top))
+    return result;
+  for (;;) {
+    Visit& visit = *path.back();
+    const std::vector<std::string>& list = visit.service.Entry().*steps.list;
+    if (!ListsNothing(list) && visit.next < list.size()) {
+      const std::string& entry = list[visit.next++];
+      if (steps.namesGroups &&
+          common::equalsIgnoreCase(std::string_view(entry).substr(0, 3), GroupDependencyPrefix)) {
+        worker.ConsoleWrite("\ndependent on a group: " + entry.substr(3));
+        continue;
+      }
+      const std::ptrdiff_t found = byName.find(entry);
+      if (found < 0) {
+        worker.ConsoleWrite(steps.notFoundLine + entry);
+        continue;
+      }
+      const std::string& key =
+          worker.Services().ServiceTable[static_cast<std::size_t>(found)].ServiceName;
+      if (onPath.count(common::toLowerAscii(key)) != 0) {
+        worker.ConsoleWrite("\nerror circular dependency: " + entry);
+      } else if (!arrive(key, false) && result == -1) {
+        worker.ConsoleWrite(steps.failedLine + entry);
+      }
+      continue;
+    }
+    result = steps.act(worker, visit.service, visit.top);
+    onPath.erase(common::toLowerAscii(visit.service.Entry().serviceName));
+    path.pop_back();
+    if (path.empty())
+      return result;
+    if (result == -1) {
+      const Visit& parent = *path.back();
+      worker.ConsoleWrite(steps.failedLine + (parent.service.Entry().*steps.list)[parent.next - 1]);
+    }
+  }
+}
+
+std::optional<std::int32_t> ArriveToStart(batch& worker, TreeService& service, bool top) {
   platform::Scm& scm = worker.Context().scm;
-  TreeService service(worker, name);
-  if (!service)
-    return -1;
   const ServiceEntry& entry = service.Entry();
   const std::string& display = entry.displayName;
-  platform::ServiceStatus& status = service.Status();
-  if (status.currentState == platform::state::Running) {
+  if (service.Status().currentState == platform::state::Running) {
     worker.ConsoleWrite(top ? "\nalready running."
                             : "\ndependency -> " + display + ": already running.");
     return 0;
@@ -114,25 +183,13 @@ std::int32_t Start(batch& worker, const std::string& name, bool top, TreePath& p
     }
     worker.ConsoleWrite(" done.");
   }
-  if (!ListsNothing(entry.dependencies)) {
-    path.push_back(entry.serviceName);
-    for (const std::string& dependency : entry.dependencies) {
-      if (common::equalsIgnoreCase(std::string_view(dependency).substr(0, 3),
-                                   GroupDependencyPrefix)) {
-        worker.ConsoleWrite("\ndependent on a group: " + dependency.substr(3));
-        continue;
-      }
-      const std::optional<ServiceEntry> needed = FindService(worker.Services(), dependency);
-      if (!needed) {
-        worker.ConsoleWrite("\nerror dependency not found: " + dependency);
-      } else if (OnPath(path, needed->serviceName)) {
-        worker.ConsoleWrite("\nerror circular dependency: " + dependency);
-      } else if (Start(worker, needed->serviceName, false, path) == -1) {
-        worker.ConsoleWrite("\nerror starting dependency: " + dependency);
-      }
-    }
-    path.pop_back();
-  }
+  return std::nullopt;
+}
+
+std::int32_t Start(batch& worker, TreeService& service, bool top) {
+  platform::Scm& scm = worker.Context().scm;
+  const std::string& display = service.Entry().displayName;
+  platform::ServiceStatus& status = service.Status();
   worker.AdvanceConsoleProgress(ProgressStep);
   if (!scm.startService(service.Handle())) {
     worker.ConsoleWriteError("\nerror: can't start service " + display, scm.lastError());
@@ -161,33 +218,19 @@ std::int32_t Start(batch& worker, const std::string& name, bool top, TreePath& p
   return 0;
 }
 
-std::int32_t Stop(batch& worker, const std::string& name, bool top, TreePath& path) {
-  platform::Scm& scm = worker.Context().scm;
-  TreeService service(worker, name);
-  if (!service)
-    return -1;
-  const ServiceEntry& entry = service.Entry();
-  const std::string& display = entry.displayName;
-  platform::ServiceStatus& status = service.Status();
-  if (status.currentState == platform::state::Stopped) {
+std::optional<std::int32_t> ArriveToStop(batch& worker, TreeService& service, bool top) {
+  if (service.Status().currentState == platform::state::Stopped) {
     worker.ConsoleWrite(top ? "\nalready stopped."
-                            : "\ndependent -> " + display + ": not running.");
+                            : "\ndependent -> " + service.Entry().displayName + ": not running.");
     return 0;
   }
-  if (!ListsNothing(entry.dependents)) {
-    path.push_back(entry.serviceName);
-    for (const std::string& dependent : entry.dependents) {
-      const std::optional<ServiceEntry> user = FindService(worker.Services(), dependent);
-      if (!user) {
-        worker.ConsoleWrite("\nerror dependent not found: " + dependent);
-      } else if (OnPath(path, user->serviceName)) {
-        worker.ConsoleWrite("\nerror circular dependency: " + dependent);
-      } else if (Stop(worker, user->serviceName, false, path) == -1) {
-        worker.ConsoleWrite("\nerror stopping dependent: " + dependent);
-      }
-    }
-    path.pop_back();
-  }
+  return std::nullopt;
+}
+
+std::int32_t Stop(batch& worker, TreeService& service, bool top) {
+  platform::Scm& scm = worker.Context().scm;
+  const std::string& display = service.Entry().displayName;
+  platform::ServiceStatus& status = service.Status();
   worker.AdvanceConsoleProgress(ProgressStep);
   if (!scm.controlService(service.Handle(), platform::control::Stop, status)) {
     worker.ConsoleWriteError("\nerror: can't stop service " + display, scm.lastError());
@@ -210,16 +253,21 @@ std::int32_t Stop(batch& worker, const std::string& name, bool top, TreePath& pa
   return 0;
 }
 
+constexpr TreeSteps StartTree{
+    &ServiceEntry::dependencies,    ArriveToStart, Start, true, "\nerror dependency not found: ",
+    "\nerror starting dependency: "};
+constexpr TreeSteps StopTree{
+    &ServiceEntry::dependents,     ArriveToStop, Stop, false, "\nerror dependent not found: ",
+    "\nerror stopping dependent: "};
+
 }  // namespace
 
 std::int32_t StartWithDependencies(batch& worker, const std::string& serviceName, bool topLevel) {
-  TreePath path;
-  return Start(worker, serviceName, topLevel, path);
+  return WalkTree(worker, serviceName, topLevel, StartTree);
 }
 
 std::int32_t StopWithDependents(batch& worker, const std::string& serviceName, bool topLevel) {
-  TreePath path;
-  return Stop(worker, serviceName, topLevel, path);
+  return WalkTree(worker, serviceName, topLevel, StopTree);
 }
 
 }  // namespace corvane

@@ -85,19 +85,20 @@ inline Catalogue catalogueOf(const std::vector<ServiceSpec>& services,
 // children in brackets: "B:13[C:13] G:12[C:13 D:13]".
 inline std::string render(const std::vector<TreeNode>& nodes) {
   std::string text;
+  std::size_t depth = 0;
   for (const TreeNode& node : nodes) {
-    if (!text.empty()) {
-      text += ' ';
+    if (node.Depth > depth) {
+      text += '[';
+    } else if (!text.empty()) {
+      text += std::string(depth - node.Depth, ']') + ' ';
     }
+    depth = node.Depth;
     text += node.Text + ':' + std::to_string(node.ImageIndex);
     if (node.Circular) {
       text += "(circular)";
     }
-    if (!node.Children.empty()) {
-      text += '[' + render(node.Children) + ']';
-    }
   }
-  return text;
+  return text + std::string(depth, ']');
 }
 
 }  // namespace corvane::testing

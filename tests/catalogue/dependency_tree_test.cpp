@@ -100,6 +100,21 @@ TEST(DependencyTreeTest, Dependencies) {
        true,
        "G:12[A:13(circular) M:13]"},
       {"a service that depends on itself", {{"A", "A", {"A"}}}, "A", true, "A:13(circular)"},
+      {"a group met again below its own member is shown, not expanded",
+       {{"X", "X", {"+G"}}, {"A", "A", {"+G"}, "G"}},
+       "X",
+       true,
+       "G:12[A:13[G:12(circular)]]"},
+      {"a service above such a group keeps its subtree",
+       {{"Y", "Y", {"X"}}, {"X", "X", {"+G"}}, {"A", "A", {"+G"}, "G"}},
+       "Y",
+       true,
+       "X:13[G:12[A:13[G:12(circular)]]]"},
+      {"a group is compared without regard to case on the path",
+       {{"X", "X", {"+G"}}, {"A", "A", {"+g"}, "G"}},
+       "X",
+       true,
+       "G:12[A:13[g:12(circular)]]"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(treeOf(catalogueOf(c.services), c.service, DependencyKind::Dependencies, c.fullTree),
@@ -161,6 +176,60 @@ TEST(DependencyTreeTest, AnExplodingTreeStopsAtTheNodeLimit) {
       dependencyTreeContent(catalogue, 0, DependencyKind::Dependencies, true, ignoringCase);
   ASSERT_FALSE(tree.empty());
   EXPECT_EQ(tree.front().Text, DependencyTreeCut);
+}
+
+TEST(DependencyTreeTest, AGroupWhoseMembersDependOnItShowsTheDirectDependencies) {
+  // The shape of the benchmark computer: every member of G depends on G. Expanded again under
+  // each member, the group would give every order of its members.
+  std::vector<testing::ServiceSpec> services = {{"Hub", "Hub", {"+G", "Base"}}, {"Base"}};
+  for (int i = 0; i < 12; ++i) {
+    services.push_back({"M" + std::to_string(i), "", {"+G"}, "G"});
+  }
+  const Catalogue catalogue = catalogueOf(services);
+  std::vector<std::string> topLevel;
+  std::size_t members = 0;
+  for (const TreeNode& node :
+       dependencyTreeContent(catalogue, 0, DependencyKind::Dependencies, true, ignoringCase)) {
+    if (node.Depth == 0) {
+      topLevel.push_back(node.Text);
+    }
+    members += node.Depth == 1;
+  }
+  EXPECT_EQ(topLevel, (std::vector<std::string>{"Base", "G"}));
+  EXPECT_EQ(members, 12u);
+}
+
+// Services S0 to S<length - 1>, each depending on the next; written straight into the table, as
+// the fixture's builder compares every pair of services.
+Catalogue chainOf(std::size_t length) {
+  Catalogue catalogue;
+  catalogue.ServiceTable.resize(length);
+  catalogue.ServiceCount = length;
+  for (std::size_t i = 0; i < length; ++i) {
+    ServiceRecord& r = catalogue.ServiceTable[i];
+    r.ServiceName = r.DisplayName = "S" + std::to_string(i);
+    r.Dependencies = {i + 1 < length ? "S" + std::to_string(i + 1) : NoneMarker};
+    r.Dependents = {i > 0 ? "S" + std::to_string(i - 1) : NoneMarker};
+  }
+  return catalogue;
+}
+
+TEST(DependencyTreeTest, AChainFarDeeperThanTheStackIsBuiltWhole) {
+  constexpr std::size_t Length = 50000;
+  const Catalogue catalogue = chainOf(Length);
+  std::string dependencies;
+  std::string dependents;
+  for (std::size_t i = 1; i < Length; ++i) {
+    dependencies += (i > 1 ? "[S" : "S") + std::to_string(i) + ":13";
+    dependents += (i > 1 ? "[S" : "S") + std::to_string(Length - 1 - i) + ":13";
+  }
+  dependencies += std::string(Length - 2, ']');
+  dependents += std::string(Length - 2, ']');
+  // Compared whole, without printing half a megabyte on a failure.
+  EXPECT_TRUE(render(dependencyTreeContent(catalogue, 0, DependencyKind::Dependencies, true,
+                                           ignoringCase)) == dependencies);
+  EXPECT_TRUE(render(dependencyTreeContent(catalogue, Length - 1, DependencyKind::Dependents, true,
+                                           ignoringCase)) == dependents);
 }
 
 TEST(DependencyTreeTest, AnIndexOutsideTheTableGivesAnEmptyTree) {

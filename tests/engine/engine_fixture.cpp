@@ -1,5 +1,7 @@
 #include "engine_fixture.h"
 
+#include <unordered_map>
+
 #include "common/text.h"
 #include "corvane/engine/service_start_stop.h"
 
@@ -41,18 +43,28 @@ void RecordingHost::RefreshCatalogue() {
     if (record.Dependencies.empty())
       record.Dependencies.push_back(" - none - ");
   }
-  for (std::size_t j = 0; j < entries.size(); ++j) {
-    ServiceRecord& record = catalogue.ServiceTable[j];
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-      for (const std::string& dependency : catalogue.ServiceTable[i].Dependencies) {
-        if (common::equalsIgnoreCase(dependency, record.ServiceName)) {
-          record.Dependents.push_back(catalogue.ServiceTable[i].ServiceName);
-          break;
+  // Each service's dependents in table order, once each; found by name, as tests build long
+  // chains.
+  std::unordered_map<std::string, std::vector<std::size_t>> recordsOfName;
+  for (std::size_t j = 0; j < entries.size(); ++j)
+    recordsOfName[common::toLowerAscii(catalogue.ServiceTable[j].ServiceName)].push_back(j);
+  std::vector<std::size_t> lastDependent(entries.size(), entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    for (const std::string& dependency : catalogue.ServiceTable[i].Dependencies) {
+      const auto named = recordsOfName.find(common::toLowerAscii(dependency));
+      if (named == recordsOfName.end())
+        continue;
+      for (const std::size_t j : named->second) {
+        if (lastDependent[j] != i) {
+          lastDependent[j] = i;
+          catalogue.ServiceTable[j].Dependents.push_back(catalogue.ServiceTable[i].ServiceName);
         }
       }
     }
-    if (record.Dependents.empty())
-      record.Dependents.push_back(" - none - ");
+  }
+  for (std::size_t j = 0; j < entries.size(); ++j) {
+    if (catalogue.ServiceTable[j].Dependents.empty())
+      catalogue.ServiceTable[j].Dependents.push_back(" - none - ");
   }
   scm_.closeServiceHandle(manager);
 }

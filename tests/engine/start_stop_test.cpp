@@ -4,6 +4,7 @@
 
 #include "corvane/engine/service_start_stop.h"
 #include "engine_fixture.h"
+#include "support/small_stack.h"
 
 namespace corvane::testing {
 namespace {
@@ -231,6 +232,34 @@ TEST_F(StartStopTest, StopThatHangsPendingTimesOutWithItsOwnMessage) {
   RunService("Svc");
   EXPECT_EQ(Stop("Svc"), -1);
   EXPECT_EQ(Lines()[Lines().size() - 2], "\nservice pending timed out !");
+}
+
+TEST_F(StartStopTest, TreesDeeperThanTheStackAllowsAreWalkedWhole) {
+  // S0 depends on S1, S1 on S2, and so on; walked on a stack of 256 KiB.
+  constexpr int Length = 2000;
+  const auto name = [](int i) { return "S" + std::to_string(i); };
+  for (int i = 0; i < Length; ++i) {
+    AddService(
+        {name(i), name(i), start::Manual,
+         i + 1 < Length ? std::vector<std::string>{name(i + 1)} : std::vector<std::string>{}});
+  }
+  std::vector<std::string> started;
+  for (int i = Length - 1; i > 0; --i) {
+    started.insert(started.end(), {"\ndependency -> starting: " + name(i) + " ...", " done."});
+  }
+  started.insert(started.end(), {"\nstarting: S0 ...", "\nservice successfully started."});
+  std::vector<std::string> stopped;
+  for (int i = 0; i < Length - 1; ++i) {
+    stopped.insert(stopped.end(), {"\ndependent -> stopping: " + name(i) + " ...", " done."});
+  }
+  stopped.insert(stopped.end(),
+                 {"\nstopping: " + name(Length - 1) + " ...", "\nservice successfully stopped."});
+  runOnSmallStack(256 * 1024, [&] {
+    EXPECT_EQ(Start(name(0)), 0);
+    EXPECT_TRUE(Lines() == started) << "compared whole, without printing every line";
+    EXPECT_EQ(Stop(name(Length - 1)), 0);
+    EXPECT_TRUE(Lines() == stopped) << "compared whole, without printing every line";
+  });
 }
 
 }  // namespace

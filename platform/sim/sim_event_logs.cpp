@@ -26,6 +26,11 @@ std::optional<std::uint32_t> parseUnsigned(std::string_view text) {
   return static_cast<std::uint32_t>(*number);
 }
 
+// The number after `number`: 32-bit, and 0 is no record number, so 4294967295 is followed by 1.
+std::uint32_t recordAfter(std::uint32_t number) {
+  return number == std::numeric_limits<std::uint32_t>::max() ? 1 : number + 1;
+}
+
 std::int64_t daysFromCivil(int year, int month, int day) {
   year -= month <= 2 ? 1 : 0;
   const int era = (year >= 0 ? year : year - 399) / 400;
@@ -154,7 +159,7 @@ EventLogFile parseEventLogFile(std::string_view text, const std::string& shownNa
         throw MachineFileError(
             shownName, line.number,
             "section [" + line.section + "] is neither [Log] nor a record number");
-      if (!log.records.empty() && *number != log.records.back().recordNumber + 1)
+      if (!log.records.empty() && *number != recordAfter(log.records.back().recordNumber))
         throw MachineFileError(shownName, line.number,
                                "record " + line.section + " does not follow record " +
                                    std::to_string(log.records.back().recordNumber) +
@@ -189,13 +194,16 @@ EventLogFile parseEventLogFile(std::string_view text, const std::string& shownNa
     pending->hasCategoryName |= common::equalsIgnoreCase(line.key, "CategoryName");
   }
   closeRecord();
-  const std::uint32_t afterLast = log.records.empty() ? 1 : log.records.back().recordNumber + 1;
+  if (log.records.empty()) {
+    return log;
+  }
+  const std::uint32_t last = log.records.back().recordNumber;
   if (!hasNextRecord) {
-    log.nextRecord = afterLast;
-  } else if (!log.records.empty() && log.nextRecord < afterLast) {
+    log.nextRecord = recordAfter(last);
+  } else if (log.nextRecord <= last && log.nextRecord != recordAfter(last)) {
     throw MachineFileError(shownName, nextRecordLine,
                            "NextRecord " + std::to_string(log.nextRecord) +
-                               " is not above the last record " + std::to_string(afterLast - 1));
+                               " is not above the last record " + std::to_string(last));
   }
   return log;
 }

@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-
-#include "support/file_size_limit.h"
-#include "support/temp_folder.h"
 #include "platform/sim/sim_machine_error.h"
 #include "platform/types.h"
+#include "support/file_size_limit.h"
+#include "support/temp_folder.h"
 
 using corvane::testing::FileSizeLimit;
 using corvane::testing::TempFolder;
@@ -216,6 +215,45 @@ TEST_F(SimEventLogsTest, MalformedFilesNameFileAndLine) {
   TempFolder::writeFile(logsFolder() / "System.ini", kSystemLog);
   TempFolder::writeFile(logsFolder() / "messages.ini", "[Dhcp]\nlease=Lost\n");
   EXPECT_THROW(SimEventLogs logs(logsFolder()), MachineFileError);
+}
+
+// Record numbers are 32-bit and 0 is none: after 4294967295 comes 1, as on the platform.
+TEST_F(SimEventLogsTest, RecordNumbersWrapFromTheLastToOne) {
+  const auto record = [](const std::string& number) {
+    return "[" + number + "]\nType=4\nTime=2006-12-01 00:00:00\nSource=S\nEventID=1\n";
+  };
+  struct Case {
+    const char* what;
+    std::string text;
+    std::uint32_t nextRecord;
+  };
+  const std::vector<Case> cases = {
+      {"last record, no NextRecord", record("4294967295"), 1},
+      {"last record, NextRecord after it", "[Log]\nNextRecord=1\n" + record("4294967295"), 1},
+      {"records across the wrap", record("4294967294") + record("4294967295") + record("1"), 2},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(parseEventLogFile(c.text, "System.ini").nextRecord, c.nextRecord) << c.what;
+
+    // Clearing keeps the next number, and the computer opens again.
+    TempFolder::writeFile(logsFolder() / "System.ini", c.text);
+    {
+      SimEventLogs logs(logsFolder());
+      std::uint32_t error = 99;
+      ASSERT_TRUE(open(logs, "System")->clear(error)) << c.what;
+    }
+    SimEventLogs reopened(logsFolder());
+    EXPECT_EQ(open(reopened, "System")->count(), 0u) << c.what;
+    EXPECT_EQ(parseEventLogFile(TempFolder::readFile(logsFolder() / "System.ini"), "System.ini")
+                  .nextRecord,
+              c.nextRecord)
+        << c.what;
+  }
+  EXPECT_THROW(parseEventLogFile(record("4294967295") + record("0"), "System.ini"),
+               MachineFileError);
+  EXPECT_THROW(
+      parseEventLogFile("[Log]\nNextRecord=4294967295\n" + record("4294967295"), "System.ini"),
+      MachineFileError);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ namespace {
 
 constexpr std::size_t kMaxLogFileBytes = 64u * 1024 * 1024;
 constexpr std::uint32_t kWriteFault = 29;  // the platform's number for a failed write
+constexpr std::uint32_t kEventLogFileCorrupt = 1500;
 constexpr std::string_view kLogSection = "Log";
 constexpr std::string_view kMessagesFile = "messages.ini";
 
@@ -321,6 +322,27 @@ class SimEventLog : public EventLog {
 
 }  // namespace
 
+std::optional<SimEventLogs::FileStamp> SimEventLogs::stampOf(const std::filesystem::path& path) {
+  std::error_code error;
+  FileStamp stamp;
+  stamp.size = std::filesystem::file_size(path, error);
+  if (error)
+    return std::nullopt;
+  stamp.written = std::filesystem::last_write_time(path, error);
+  if (error)
+    return std::nullopt;
+  return stamp;
+}
+
+std::shared_ptr<EventLogFile> SimEventLogs::readLog(const std::filesystem::path& path) {
+  const std::string shownName = path.string();
+  auto log = std::make_shared<EventLogFile>(
+      parseEventLogFile(readMachineTextFile(path, shownName, kMaxLogFileBytes), shownName));
+  log->path = path;
+  log->name = path.stem().string();
+  return log;
+}
+
 SimEventLogs::SimEventLogs(const std::filesystem::path& folder) {
   auto messages = std::make_shared<EventMessages>();
   std::error_code error;
@@ -336,26 +358,37 @@ SimEventLogs::SimEventLogs(const std::filesystem::path& folder) {
   }
   std::sort(files.begin(), files.end());
   for (const std::filesystem::path& path : files) {
-    const std::string shownName = path.string();
-    const std::string text = readMachineTextFile(path, shownName, kMaxLogFileBytes);
     if (common::equalsIgnoreCase(path.filename().string(), kMessagesFile)) {
-      *messages = parseEventMessages(text, shownName);
+      *messages = parseEventMessages(readMachineTextFile(path, path.string(), kMaxLogFileBytes),
+                                     path.string());
       continue;
     }
-    auto log = std::make_shared<EventLogFile>(parseEventLogFile(text, shownName));
-    log->path = path;
-    log->name = path.stem().string();
-    logs_.push_back(std::move(log));
+    const std::optional<FileStamp> stamp = stampOf(path);
+    logs_.push_back({readLog(path), stamp.value_or(FileStamp{})});
   }
   messages_ = messages;
 }
 
 std::unique_ptr<EventLog> SimEventLogs::open(const std::string& logName, std::uint32_t& error) {
-  for (const auto& log : logs_) {
-    if (common::equalsIgnoreCase(log->name, logName)) {
-      error = 0;
-      return std::make_unique<SimEventLog>(log, messages_);
+  for (LoadedLog& log : logs_) {
+    if (!common::equalsIgnoreCase(log.file->name, logName))
+      continue;
+    const std::optional<FileStamp> now = stampOf(log.file->path);
+    if (!now) {
+      error = err::FileNotFound;
+      return nullptr;
     }
+    if (*now != log.stamp) {
+      try {
+        log.file = readLog(log.file->path);
+      } catch (const std::exception&) {
+        error = kEventLogFileCorrupt;
+        return nullptr;
+      }
+      log.stamp = *now;
+    }
+    error = 0;
+    return std::make_unique<SimEventLog>(log.file, messages_);
   }
   error = err::FileNotFound;
   return nullptr;

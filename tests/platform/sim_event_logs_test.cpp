@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/sim/sim_machine_error.h"
 #include "platform/types.h"
 #include "support/file_size_limit.h"
@@ -254,6 +256,43 @@ TEST_F(SimEventLogsTest, RecordNumbersWrapFromTheLastToOne) {
   EXPECT_THROW(
       parseEventLogFile("[Log]\nNextRecord=4294967295\n" + record("4294967295"), "System.ini"),
       MachineFileError);
+}
+
+// Opening a log reads it as it is now: records another program added since the computer was
+// opened appear, a file that no longer reads cannot be opened, a removed one is no log.
+TEST_F(SimEventLogsTest, OpeningReadsALogThatChangedOnDiskAgain) {
+  SimEventLogs logs(logsFolder());
+  EXPECT_EQ(open(logs, "System")->count(), 3u);
+
+  TempFolder::writeFile(logsFolder() / "System.ini",
+                        std::string(kSystemLog) +
+                            "\r\n[400]\r\nType=4\r\nTime=2006-12-11 10:00:00\r\nSource=Dhcp\r\n"
+                            "EventID=1002\r\n");
+  auto grown = open(logs, "System");
+  ASSERT_EQ(grown->count(), 4u);
+  EXPECT_EQ(grown->record(3)->recordNumber, 400u);
+  EXPECT_EQ(*grown->description(3), "Lease lost.");
+
+  struct Case {
+    const char* what;
+    std::optional<std::string> text;  // nothing: the file is removed
+    std::uint32_t error;
+  };
+  const std::vector<Case> cases = {
+      {"unreadable", std::string("[Log]\nNextRecord=none\n"), 1500},
+      {"removed", std::nullopt, err::FileNotFound},
+  };
+  for (const Case& c : cases) {
+    if (c.text)
+      TempFolder::writeFile(logsFolder() / "System.ini", *c.text);
+    else
+      std::filesystem::remove(logsFolder() / "System.ini");
+    std::uint32_t error = 0;
+    EXPECT_EQ(logs.open("System", error), nullptr) << c.what;
+    EXPECT_EQ(error, c.error) << c.what;
+  }
+  TempFolder::writeFile(logsFolder() / "System.ini", "[Log]\r\nNextRecord=7\r\n");
+  EXPECT_EQ(open(logs, "System")->count(), 0u);
 }
 
 }  // namespace

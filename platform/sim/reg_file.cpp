@@ -176,7 +176,7 @@ class Parser {
         const std::size_t length = end - start;
         if (length == 0)
           fail("empty key name in " + quotedText(path));
-        if (characterCount(below.substr(start, length)) > kMaxKeyNameLength)
+        if (utf16Length(below.substr(start, length)) > kMaxKeyNameLength)
           fail("a key name is longer than 255 characters");
         if (++depth > kMaxKeyDepth)
           fail("the key is nested deeper than 512 levels");

@@ -413,6 +413,24 @@ TEST(ShippedMachine, LoadsAndAnswersForEveryService) {
     Service service(machine, entry.serviceName);
     EXPECT_LE(service.config().startType, start::Disabled) << entry.serviceName;
   }
+
+  // The service control manager answers the expandable path expanded with the computer's
+  // SystemRoot; the registry and the registry editor's backup keep it as it is.
+  const std::string browser = services + "\\Browser";
+  const std::string stored = "%SystemRoot%\\System32\\svchost.exe -k netsvcs";
+  EXPECT_EQ(Service(machine, "Browser").config().binaryPathName,
+            "C:\\WINDOWS\\System32\\svchost.exe -k netsvcs");
+  EXPECT_EQ(machine.registry().readText(RegRoot::LocalMachine, browser, "ImagePath"), stored);
+  std::string errorText;
+  const std::filesystem::path backup = folder / "Browser.reg";
+  ASSERT_TRUE(machine.processes().runAndWait(
+      "regedit.exe", "/e \"" + backup.string() + "\" \"HKEY_LOCAL_MACHINE\\" + browser + "\"",
+      errorText));
+  RegistryKey imported("HKEY_LOCAL_MACHINE");
+  importRegFile(TempFolder::readFile(backup), "Browser.reg", RegRoot::LocalMachine, imported);
+  ASSERT_NE(imported.find(browser), nullptr);
+  EXPECT_EQ(textOfData(imported.find(browser)->value("ImagePath")->data), stored);
+  EXPECT_EQ(imported.find(browser)->value("ImagePath")->kind, RegKind::ExpandString);
 }
 
 TEST_F(SimMachineTest, DefaultMachineComesFromTheEnvironment) {

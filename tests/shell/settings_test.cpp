@@ -354,6 +354,16 @@ TEST_F(SettingsFileTest, DefaultsDeleteTheWholeFile) {
   EXPECT_EQ(settings.Colors, Settings::initialColors());
 }
 
+// A read-only settings file is not replaced: the writers fail, whoever runs them.
+TEST_F(SettingsFileTest, AReadOnlyFileIsNotReplaced) {
+  writeFile("[Colors]\r\nServicesListtext=clRed\r\n");
+  using std::filesystem::perms;
+  std::filesystem::permissions(file, perms::owner_read | perms::group_read | perms::others_read);
+  EXPECT_THROW(writeSavedSettings(file, changedSettings()), common::IniError);
+  EXPECT_THROW(writeCloseSettings(file, changedSettings()), common::IniError);
+  EXPECT_EQ(fileText(file), "[Colors]\r\nServicesListtext=clRed\r\n");
+}
+
 TEST_F(SettingsFileTest, AFileThatCannotBeReadKeepsEveryValueAndIsNotOverwritten) {
   std::filesystem::create_directories(file);
   Settings settings = changedSettings();

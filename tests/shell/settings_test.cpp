@@ -380,6 +380,31 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadKeepsEveryValueAndIsNotOverwritten
   EXPECT_TRUE(std::filesystem::is_directory(file));
 }
 
+// A settings file is small: one past the limit is refused before it is read, with a clear message,
+// and the writers leave it as it is. One at the limit is read.
+TEST_F(SettingsFileTest, AFileOverTheLimitIsRefusedUnread) {
+  writeFile("[Colors]\r\nServicesListtext=clRed\r\n");
+  std::filesystem::resize_file(file, MaxSettingsFileBytes + 1);
+  const std::string message =
+      "The file \"" + file.string() + "\" is too large for a settings file (more than 4096 KB).";
+  Settings settings;
+  EXPECT_EQ(readSettings(file, settings, MainNow).error, message);
+  EXPECT_EQ(settings.Colors, Settings::initialColors());
+  for (const auto& write : {writeSavedSettings, writeCloseSettings}) {
+    try {
+      write(file, settings);
+      ADD_FAILURE() << "written";
+    } catch (const common::IniError& failure) {
+      EXPECT_EQ(std::string(failure.what()), message);
+    }
+  }
+  EXPECT_EQ(std::filesystem::file_size(file), MaxSettingsFileBytes + 1);
+
+  std::filesystem::resize_file(file, MaxSettingsFileBytes);
+  EXPECT_TRUE(readSettings(file, settings, MainNow).ok());
+  EXPECT_EQ(settings.Colors[ServicesListtext], rgbColor(255, 0, 0));
+}
+
 TEST_F(SettingsFileTest, BinaryGarbageNeverCrashesAndTheWritersStillWork) {
   std::mt19937 random(7);
   for (int round = 0; round < 5; ++round) {

@@ -54,6 +54,27 @@ fs::path temporaryNameBeside(const fs::path& target, unsigned attempt) {
 constexpr unsigned kCreateAttempts = 16;
 
 #ifdef _WIN32
+constexpr int kAccessDenied = ERROR_ACCESS_DENIED;
+#else
+constexpr int kAccessDenied = EACCES;
+#endif
+
+// The existing file may not be written: it has no write permission for anyone (the platform's
+// read-only attribute), which holds for the superuser too, or this process may not write it.
+bool mayNotBeWritten(const fs::path& path, const fs::file_status& status) {
+  using fs::perms;
+  if ((status.permissions() & (perms::owner_write | perms::group_write | perms::others_write)) ==
+      perms::none) {
+    return true;
+  }
+#ifdef _WIN32
+  return false;
+#else
+  return ::access(path.c_str(), W_OK) != 0;
+#endif
+}
+
+#ifdef _WIN32
 
 void writeAndReplace(const fs::path& target, std::string_view bytes) {
   fs::path temporary;
@@ -182,6 +203,10 @@ void writeFileAtomically(const fs::path& path, std::string_view bytes) {
   }
   if (fs::exists(status) && !fs::is_regular_file(status)) {
     failWrite(path, "it is not a regular file");
+  }
+  // The rename would replace a read-only file; the platform refuses to.
+  if (fs::exists(status) && mayNotBeWritten(path, status)) {
+    failWrite(path, systemReason(kAccessDenied));
   }
   const fs::path folder = path.parent_path();
   if (!folder.empty() && !fs::is_directory(folder, error)) {

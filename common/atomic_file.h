@@ -26,7 +26,8 @@ std::string pathText(const std::filesystem::path& path);
 
 // Writes the bytes to a new file beside the target, forces them to the disk and renames the new
 // file over the target. On failure the target is as it was, the new file is removed, and a
-// FileError (WriteFailed) says why.
+// FileError (WriteFailed) says why. A target that may not be written (read-only, even for the
+// superuser) fails with the platform's access-denied error, as the platform's replace does.
 void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 // The whole content of a regular file. Throws FileError: Missing when nothing is at the path,

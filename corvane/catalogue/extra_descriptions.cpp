@@ -87,14 +87,6 @@ bool isControl(unsigned char c) {
   return (c < 0x20 && c != '\t') || c == 0x7F;
 }
 
-// The end of the last whole UTF-8 character at or before `limit`.
-std::size_t characterBoundary(std::string_view text, std::size_t limit) {
-  while (limit > 0 && (static_cast<unsigned char>(text[limit]) & 0xC0) == 0x80) {
-    --limit;
-  }
-  return limit;
-}
-
 }  // namespace
 
 bool isHeaderLine(std::string_view line) {
@@ -120,28 +112,17 @@ std::ptrdiff_t findExtraDescriptionHeader(const std::vector<std::string>& lines,
 
 std::vector<std::string> extraDescriptionText(const std::vector<std::string>& lines,
                                               std::size_t header) {
-  std::vector<std::string> text;
   std::size_t i = header + 1;
   while (i < lines.size() && lines[i].empty()) {
     ++i;
   }
-  std::size_t bytes = 0;
+  ShownDescription text;
   for (; i < lines.size() && !isHeaderLine(lines[i]); ++i) {
-    std::string line = displayLine(lines[i]);
-    const std::size_t room =
-        bytes < MaxAdditionalDescriptionBytes ? MaxAdditionalDescriptionBytes - bytes : 0;
-    if (line.size() > room) {
-      line.resize(characterBoundary(line, room));
-      if (!line.empty()) {
-        text.push_back(std::move(line));
-      }
-      text.emplace_back(AdditionalDescriptionCut);
+    if (!text.add(displayLine(lines[i]))) {
       break;
     }
-    bytes += line.size() + 1;
-    text.push_back(std::move(line));
   }
-  return text;
+  return text.take();
 }
 
 std::string displayLine(std::string_view line) {

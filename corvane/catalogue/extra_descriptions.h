@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "corvane/catalogue/description_cap.h"
+
 namespace corvane {
 
 // A line whose first character is '[' and whose last is ']'.
@@ -18,15 +20,9 @@ bool isHeaderLine(std::string_view line);
 std::ptrdiff_t findExtraDescriptionHeader(const std::vector<std::string>& lines,
                                           std::string_view displayName);
 
-// The longest additional description the panel shows; the rest of a longer one is left out.
-inline constexpr std::size_t MaxAdditionalDescriptionBytes = 64 * 1024;
-inline constexpr const char* AdditionalDescriptionCut =
-    " - the rest of this description is longer than 64 KiB and not shown - ";
-
 // The text of the section whose header is at `header`: the lines after it, without the empty
 // lines directly after the header, up to the next header line or the end, each line as the panel
-// shows it (displayLine). A text longer than MaxAdditionalDescriptionBytes ends with
-// AdditionalDescriptionCut.
+// shows it (displayLine), capped as a ShownDescription.
 std::vector<std::string> extraDescriptionText(const std::vector<std::string>& lines,
                                               std::size_t header);
 

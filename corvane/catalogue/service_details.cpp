@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "corvane/catalogue/description_cap.h"
 #include "corvane/catalogue/extra_descriptions.h"
 
 namespace corvane {
@@ -64,7 +65,13 @@ ServiceDetails composeServiceDetails(const ServiceRecord& entry,
                                      const std::vector<std::string>& extraDescriptions) {
   Panel panel;
   panel.addLine(DescriptionHeading, true);
-  for (const std::string& line : panelLines(entry.DescriptionText)) {
+  ShownDescription description;
+  for (std::string& line : panelLines(entry.DescriptionText)) {
+    if (!description.add(std::move(line))) {
+      break;
+    }
+  }
+  for (const std::string& line : description.take()) {
     panel.addLine(line);
   }
   const std::ptrdiff_t header = findExtraDescriptionHeader(extraDescriptions, entry.DisplayName);

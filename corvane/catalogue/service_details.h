@@ -27,8 +27,9 @@ struct ServiceDetails {
 };
 
 // ShowServiceDetails's content for `entry`: "Description:" and the registry description, then,
-// when `extraDescriptions` holds the entry's section, "Additional description:" and its text. The
-// headings are bold, and so are the first "Note:" and the first "Take Note:" of the whole text.
+// when `extraDescriptions` holds the entry's section, "Additional description:" and its text,
+// each capped as a ShownDescription. The headings are bold, and so are the first "Note:" and the
+// first "Take Note:" of the whole text.
 ServiceDetails composeServiceDetails(const ServiceRecord& entry,
                                      const std::vector<std::string>& extraDescriptions);
 

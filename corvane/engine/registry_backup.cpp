@@ -1,8 +1,12 @@
 #include "corvane/engine/registry_backup.h"
 
+#include <array>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <system_error>
+
+#include "common/text.h"
 
 #include "corvane/engine/Thread_batch.h"
 #include "corvane/engine/service_start_stop.h"
@@ -37,24 +41,68 @@ std::optional<FileStamp> StampOf(const std::filesystem::path& file) {
   return stamp;
 }
 
+bool NeedsEncoding(unsigned char c) {
+  return c < 0x20 ||
+         std::string_view("/\\<>:\"|?*%").find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+bool IsDeviceName(std::string_view keyName) {
+  std::string_view stem = keyName.substr(0, keyName.find('.'));
+  while (!stem.empty() && stem.back() == ' ')
+    stem.remove_suffix(1);
+  static constexpr std::array<std::string_view, 4> Plain = {"CON", "PRN", "AUX", "NUL"};
+  for (const std::string_view device : Plain) {
+    if (common::equalsIgnoreCase(stem, device))
+      return true;
+  }
+  return stem.size() == 4 &&
+         (common::equalsIgnoreCase(stem.substr(0, 3), "COM") ||
+          common::equalsIgnoreCase(stem.substr(0, 3), "LPT")) &&
+         stem[3] >= '1' && stem[3] <= '9';
+}
+
+void AppendEncoded(std::string& text, unsigned char c) {
+  static constexpr char Hex[] = "0123456789ABCDEF";
+  text += '%';
+  text += Hex[c >> 4];
+  text += Hex[c & 0xF];
+}
+
 std::string BackupFileOf(batch& worker) {
   return RegistryBackupFolder(worker.Context().program.InstallDir) +
-         worker.Request().RequestServiceName + ".reg";
+         RegistryBackupFileName(worker.Request().RequestServiceName);
+}
+
+// The file, with every link and ".." resolved, is directly in the folder. A link that leads
+// nowhere cannot be resolved and is not inside.
+bool IsInsideFolder(const std::filesystem::path& file, const std::filesystem::path& folder) {
+  std::error_code error;
+  const std::filesystem::path resolvedFolder = std::filesystem::weakly_canonical(folder, error);
+  if (error)
+    return false;
+  const std::filesystem::path resolvedFile = std::filesystem::weakly_canonical(file, error);
+  if (error || std::filesystem::is_symlink(std::filesystem::symlink_status(resolvedFile, error)))
+    return false;
+  return resolvedFile.parent_path() == resolvedFolder;
 }
 
 // Runs the registry editor's export of the request's service. False, with the reason, when the
-// editor could not be run or did not write the backup file: a backup that is not there is not
-// reported as saved.
+// backup file would not be in the backup folder, or the editor could not be run or did not write
+// the backup file: a backup that is not there is not reported as saved.
 bool ExportServiceKey(batch& worker, std::string& errorText) {
   const std::string& keyName = worker.Request().RequestServiceName;
   if (keyName.find('"') != std::string::npos) {
-    errorText = "the service name cannot be a file name";
+    errorText = "a double quote in the service name cannot be passed to the registry editor";
     return false;
   }
+  const std::string backupFolder = RegistryBackupFolder(worker.Context().program.InstallDir);
   const std::string backupFile = BackupFileOf(worker);
+  if (!IsInsideFolder(PathOf(backupFile), PathOf(backupFolder))) {
+    errorText = "the backup file " + backupFile + " leads outside " + backupFolder;
+    return false;
+  }
   const std::optional<FileStamp> before = StampOf(PathOf(backupFile));
-  const std::string commandLine =
-      RegistryExportCommandLine(RegistryBackupFolder(worker.Context().program.InstallDir), keyName);
+  const std::string commandLine = RegistryExportCommandLine(backupFile, keyName);
   if (!worker.Context().processes.runAndWait(RegistryEditor, commandLine, errorText))
     return false;
   const std::optional<FileStamp> after = StampOf(PathOf(backupFile));
@@ -79,8 +127,21 @@ std::string RegistryBackupFolder(const std::string& installDir) {
   return installDir + PathSeparator + "registry entries" + PathSeparator;
 }
 
-std::string RegistryExportCommandLine(const std::string& backupFolder, const std::string& keyName) {
-  return " /e \"" + backupFolder + keyName + ".reg\" \"" + ServicesKey + keyName + "\"";
+std::string RegistryBackupFileName(const std::string& keyName) {
+  std::string name;
+  name.reserve(keyName.size() + 4);
+  for (std::size_t i = 0; i < keyName.size(); ++i) {
+    const auto c = static_cast<unsigned char>(keyName[i]);
+    if (NeedsEncoding(c) || (i == 0 && IsDeviceName(keyName)))
+      AppendEncoded(name, c);
+    else
+      name += keyName[i];
+  }
+  return name + ".reg";
+}
+
+std::string RegistryExportCommandLine(const std::string& backupFile, const std::string& keyName) {
+  return " /e \"" + backupFile + "\" \"" + ServicesKey + keyName + "\"";
 }
 
 void BackupRegEntryRequest(batch& worker) {

@@ -12,9 +12,17 @@ class batch;
 // the program writes into it but never creates it.
 std::string RegistryBackupFolder(const std::string& installDir);
 
+// The backup file's name for a service key: the key name and ".reg", with every character that a
+// file name cannot hold written as "%" and two upper-case hexadecimal digits of its byte: control
+// characters, the separators "/" and "\", < > : " | ? * and "%" itself (so that two names never
+// share a file). A name whose part before the first "." (trailing blanks ignored) is a device name
+// of the platform (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, any letter case) has its first
+// character written so too. Every other character, letters beyond ASCII included, stays.
+std::string RegistryBackupFileName(const std::string& keyName);
+
 // The registry editor's arguments: the export switch, the backup file in double quotes and the
 // service's key under HKEY_LOCAL_MACHINE\SYSTEM\CurrentControlSet\Services in double quotes.
-std::string RegistryExportCommandLine(const std::string& backupFolder, const std::string& keyName);
+std::string RegistryExportCommandLine(const std::string& backupFile, const std::string& keyName);
 
 // The whole ReqBackupRegEntry request, ending quietly.
 void BackupRegEntryRequest(batch& worker);

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <string>
 #include <system_error>
 
+#include "common/atomic_file.h"
 #include "common/ini_document.h"
 #include "common/text.h"
 
@@ -163,6 +165,18 @@ void writeMainWindow(common::IniDocument& document, const Settings& settings) {
 // A window of `size` centred on `on`; halves truncated towards zero.
 int centred(int start, int extent, int size) {
   return start + (extent - size) / 2;
+}
+
+// Refuses a settings file past MaxSettingsFileBytes before anything reads it. Throws
+// common::IniError with the reason; a file whose size cannot be read is left to the reading.
+void checkSettingsFileSize(const std::filesystem::path& file) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(file, error);
+  if (!error && size > MaxSettingsFileBytes) {
+    throw common::IniError(file, "The file \"" + common::pathText(file) +
+                                     "\" is too large for a settings file (more than " +
+                                     std::to_string(MaxSettingsFileBytes / 1024) + " KB).");
+  }
 }
 
 }  // namespace
@@ -331,6 +345,7 @@ ReadOutcome readSettings(const std::filesystem::path& file, Settings& settings,
   common::IniDocument document;
   ReadOutcome outcome;
   try {
+    checkSettingsFileSize(file);
     document = common::IniDocument::open(file);
   } catch (const common::IniError& failure) {
     // Every value stays; the placements below still run.
@@ -394,6 +409,7 @@ ReadOutcome readSettings(const std::filesystem::path& file, Settings& settings,
 }
 
 void writeSavedSettings(const std::filesystem::path& file, const Settings& settings) {
+  checkSettingsFileSize(file);
   common::IniDocument::modifyFile(file, [&settings](common::IniDocument& document) {
     for (std::size_t i = 0; i < ColorItems.size(); ++i) {
       document.writeString(SectionColors, ColorItems[i].key, colorToString(settings.Colors[i]));
@@ -422,6 +438,7 @@ void writeSavedSettings(const std::filesystem::path& file, const Settings& setti
 }
 
 void writeCloseSettings(const std::filesystem::path& file, const Settings& settings) {
+  checkSettingsFileSize(file);
   common::IniDocument::modifyFile(file, [&settings](common::IniDocument& document) {
     writeBounds(document, SectionWindowStyle, settings.Main);
     writeColumns(document, ServListColumnsSection, settings.ServListColumns);

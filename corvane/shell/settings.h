@@ -154,6 +154,9 @@ struct Settings {
 // The settings file of the program folder.
 std::filesystem::path settingsFilePath(const std::string& installDir);
 
+// The largest settings file the reader and the writers take.
+inline constexpr std::uintmax_t MaxSettingsFileBytes = 4 * 1024 * 1024;
+
 struct ReadOutcome {
   // Empty when every key could be read; else the failure's message for the error box. Reading
   // stopped at that key: it and every later key kept their values.

@@ -9,6 +9,7 @@
 
 #include "common/atomic_file.h"
 #include "platform/sim/reg_file_text.h"
+#include "platform/sim/sim_ini_lines.h"
 
 namespace platform::sim {
 
@@ -68,17 +69,6 @@ std::optional<std::uint32_t> parseHex32(std::string_view digits) {
   return value;
 }
 
-// A short, printable quotation of file text for messages.
-std::string quoted(std::string_view text) {
-  constexpr std::size_t kShown = 40;
-  std::string out = "\"";
-  for (const char c : text.substr(0, kShown))
-    out.push_back(static_cast<unsigned char>(c) < 0x20 ? '?' : c);
-  if (text.size() > kShown)
-    out += "...";
-  return out + "\"";
-}
-
 int lineOfOffset(std::string_view text, std::size_t offset) {
   int line = 1;
   for (std::size_t i = 0; i < offset && i < text.size(); ++i)
@@ -136,7 +126,7 @@ class Parser {
       } else if (line.front() == '"' || line.front() == '@') {
         parseValueLine(line);
       } else {
-        fail("expected a key in brackets or a value, found " + quoted(line));
+        fail("expected a key in brackets or a value, found " + quotedText(line));
       }
     }
     return format_;
@@ -163,7 +153,7 @@ class Parser {
 
   void parseKeyLine(std::string_view line) {
     if (line.back() != ']')
-      fail("a key line must end with ']': " + quoted(line));
+      fail("a key line must end with ']': " + quotedText(line));
     std::string_view path = line.substr(1, line.size() - 2);
     KeyChange change;
     change.remove = path.starts_with('-');
@@ -175,7 +165,7 @@ class Parser {
     const bool full = namesEqual(rootPart, rootName(root_));
     const bool shortForm = namesEqual(rootPart, root_ == RegRoot::LocalMachine ? "HKLM" : "HKCU");
     if (!full && !shortForm)
-      fail("the key " + quoted(path) + " is not under " + std::string(rootName(root_)));
+      fail("the key " + quotedText(path) + " is not under " + std::string(rootName(root_)));
 
     if (rootEnd != std::string_view::npos) {
       const std::string_view below = path.substr(rootEnd + 1);
@@ -185,8 +175,8 @@ class Parser {
         const std::size_t end = std::min(below.find('\\', start), below.size());
         const std::size_t length = end - start;
         if (length == 0)
-          fail("empty key name in " + quoted(path));
-        if (characterCount(below.substr(start, length)) > kMaxKeyNameLength)
+          fail("empty key name in " + quotedText(path));
+        if (utf16Length(below.substr(start, length)) > kMaxKeyNameLength)
           fail("a key name is longer than 255 characters");
         if (++depth > kMaxKeyDepth)
           fail("the key is nested deeper than 512 levels");
@@ -243,13 +233,13 @@ class Parser {
       std::size_t end = 0;
       const std::string text = parseQuoted(data, end);
       if (!trimmed(data.substr(end)).empty())
-        fail("unexpected text after the quoted value: " + quoted(data.substr(end)));
+        fail("unexpected text after the quoted value: " + quotedText(data.substr(end)));
       change.value.kind = RegKind::String;
       change.value.data = stringData(text);
     } else if (startsWithIgnoreCase(data, "dword:")) {
       const std::optional<std::uint32_t> number = parseHex32(data.substr(6));
       if (!number)
-        fail("a dword needs one to eight hex digits: " + quoted(data));
+        fail("a dword needs one to eight hex digits: " + quotedText(data));
       change.value.kind = RegKind::Dword;
       change.value.data = dwordData(*number);
     } else if (startsWithIgnoreCase(data, "hex:")) {
@@ -260,7 +250,7 @@ class Parser {
       const std::optional<std::uint32_t> kind =
           close == std::string_view::npos ? std::nullopt : parseHex32(data.substr(4, close - 4));
       if (!kind)
-        fail("bad value kind in " + quoted(data) + "; expected hex(<kind>):");
+        fail("bad value kind in " + quotedText(data) + "; expected hex(<kind>):");
       const int firstLine = lineNumber_;
       change.value.kind = static_cast<RegKind>(*kind);
       change.value.data = parseHexBytes(data.substr(close + 2));
@@ -273,7 +263,7 @@ class Parser {
         change.value.data = std::move(decoded.text);
       }
     } else {
-      fail("bad value data " + quoted(data) +
+      fail("bad value data " + quotedText(data) +
            "; expected a quoted text, dword:, hex:, hex(<kind>): or -");
     }
     changes_.back().values.push_back(std::move(change));
@@ -298,7 +288,7 @@ class Parser {
         const int high = token.size() == 2 ? hexDigit(token[0]) : -1;
         const int low = token.size() == 2 ? hexDigit(token[1]) : -1;
         if (high < 0 || low < 0)
-          fail("bad hex byte " + quoted(token));
+          fail("bad hex byte " + quotedText(token));
         bytes.push_back(static_cast<char>(high * 16 + low));
         start = comma + 1;
       }

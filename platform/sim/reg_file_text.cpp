@@ -130,4 +130,15 @@ std::size_t characterCount(std::string_view text) {
   return count;
 }
 
+std::size_t utf16Length(std::string_view text) {
+  std::size_t units = 0;
+  for (std::size_t pos = 0; pos < text.size();) {
+    std::size_t length;
+    const std::uint32_t c = decodeUtf8(text, pos, length);
+    units += length != 0 && c > 0xFFFF ? 2 : 1;
+    pos += length != 0 ? length : 1;
+  }
+  return units;
+}
+
 }  // namespace platform::sim

@@ -19,4 +19,8 @@ std::string utf16leFromUtf8(std::string_view text);
 // Characters of a UTF-8 text (bytes that do not continue a sequence).
 std::size_t characterCount(std::string_view text);
 
+// The length of the text in UTF-16 units, as the platform counts names: a character beyond U+FFFF
+// counts two, and a byte that is not UTF-8 one (it is written as a Latin-1 character).
+std::size_t utf16Length(std::string_view text);
+
 }  // namespace platform::sim

@@ -16,6 +16,7 @@ namespace {
 
 constexpr std::size_t kMaxLogFileBytes = 64u * 1024 * 1024;
 constexpr std::uint32_t kWriteFault = 29;  // the platform's number for a failed write
+constexpr std::uint32_t kEventLogFileCorrupt = 1500;
 constexpr std::string_view kLogSection = "Log";
 constexpr std::string_view kMessagesFile = "messages.ini";
 
@@ -24,6 +25,11 @@ std::optional<std::uint32_t> parseUnsigned(std::string_view text) {
   if (!number || *number < 0 || *number > std::numeric_limits<std::uint32_t>::max())
     return std::nullopt;
   return static_cast<std::uint32_t>(*number);
+}
+
+// The number after `number`: 32-bit, and 0 is no record number, so 4294967295 is followed by 1.
+std::uint32_t recordAfter(std::uint32_t number) {
+  return number == std::numeric_limits<std::uint32_t>::max() ? 1 : number + 1;
 }
 
 std::int64_t daysFromCivil(int year, int month, int day) {
@@ -154,7 +160,7 @@ EventLogFile parseEventLogFile(std::string_view text, const std::string& shownNa
         throw MachineFileError(
             shownName, line.number,
             "section [" + line.section + "] is neither [Log] nor a record number");
-      if (!log.records.empty() && *number != log.records.back().recordNumber + 1)
+      if (!log.records.empty() && *number != recordAfter(log.records.back().recordNumber))
         throw MachineFileError(shownName, line.number,
                                "record " + line.section + " does not follow record " +
                                    std::to_string(log.records.back().recordNumber) +
@@ -189,13 +195,16 @@ EventLogFile parseEventLogFile(std::string_view text, const std::string& shownNa
     pending->hasCategoryName |= common::equalsIgnoreCase(line.key, "CategoryName");
   }
   closeRecord();
-  const std::uint32_t afterLast = log.records.empty() ? 1 : log.records.back().recordNumber + 1;
+  if (log.records.empty()) {
+    return log;
+  }
+  const std::uint32_t last = log.records.back().recordNumber;
   if (!hasNextRecord) {
-    log.nextRecord = afterLast;
-  } else if (!log.records.empty() && log.nextRecord < afterLast) {
+    log.nextRecord = recordAfter(last);
+  } else if (log.nextRecord <= last && log.nextRecord != recordAfter(last)) {
     throw MachineFileError(shownName, nextRecordLine,
                            "NextRecord " + std::to_string(log.nextRecord) +
-                               " is not above the last record " + std::to_string(afterLast - 1));
+                               " is not above the last record " + std::to_string(last));
   }
   return log;
 }
@@ -313,6 +322,27 @@ class SimEventLog : public EventLog {
 
 }  // namespace
 
+std::optional<SimEventLogs::FileStamp> SimEventLogs::stampOf(const std::filesystem::path& path) {
+  std::error_code error;
+  FileStamp stamp;
+  stamp.size = std::filesystem::file_size(path, error);
+  if (error)
+    return std::nullopt;
+  stamp.written = std::filesystem::last_write_time(path, error);
+  if (error)
+    return std::nullopt;
+  return stamp;
+}
+
+std::shared_ptr<EventLogFile> SimEventLogs::readLog(const std::filesystem::path& path) {
+  const std::string shownName = path.string();
+  auto log = std::make_shared<EventLogFile>(
+      parseEventLogFile(readMachineTextFile(path, shownName, kMaxLogFileBytes), shownName));
+  log->path = path;
+  log->name = path.stem().string();
+  return log;
+}
+
 SimEventLogs::SimEventLogs(const std::filesystem::path& folder) {
   auto messages = std::make_shared<EventMessages>();
   std::error_code error;
@@ -328,26 +358,37 @@ SimEventLogs::SimEventLogs(const std::filesystem::path& folder) {
   }
   std::sort(files.begin(), files.end());
   for (const std::filesystem::path& path : files) {
-    const std::string shownName = path.string();
-    const std::string text = readMachineTextFile(path, shownName, kMaxLogFileBytes);
     if (common::equalsIgnoreCase(path.filename().string(), kMessagesFile)) {
-      *messages = parseEventMessages(text, shownName);
+      *messages = parseEventMessages(readMachineTextFile(path, path.string(), kMaxLogFileBytes),
+                                     path.string());
       continue;
     }
-    auto log = std::make_shared<EventLogFile>(parseEventLogFile(text, shownName));
-    log->path = path;
-    log->name = path.stem().string();
-    logs_.push_back(std::move(log));
+    const std::optional<FileStamp> stamp = stampOf(path);
+    logs_.push_back({readLog(path), stamp.value_or(FileStamp{})});
   }
   messages_ = messages;
 }
 
 std::unique_ptr<EventLog> SimEventLogs::open(const std::string& logName, std::uint32_t& error) {
-  for (const auto& log : logs_) {
-    if (common::equalsIgnoreCase(log->name, logName)) {
-      error = 0;
-      return std::make_unique<SimEventLog>(log, messages_);
+  for (LoadedLog& log : logs_) {
+    if (!common::equalsIgnoreCase(log.file->name, logName))
+      continue;
+    const std::optional<FileStamp> now = stampOf(log.file->path);
+    if (!now) {
+      error = err::FileNotFound;
+      return nullptr;
     }
+    if (*now != log.stamp) {
+      try {
+        log.file = readLog(log.file->path);
+      } catch (const std::exception&) {
+        error = kEventLogFileCorrupt;
+        return nullptr;
+      }
+      log.stamp = *now;
+    }
+    error = 0;
+    return std::make_unique<SimEventLog>(log.file, messages_);
   }
   error = err::FileNotFound;
   return nullptr;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,11 +41,26 @@ class SimEventLogs : public EventLogs {
   // folder has no logs. Throws MachineFileError for a file that cannot be loaded.
   explicit SimEventLogs(const std::filesystem::path& folder);
 
-  // The log by its name, in any letter case; nothing with error 2 for a log the computer lacks.
+  // The log by its name, in any letter case, as its file is now: a file whose size or time of
+  // writing changed since it was read is read again. Nothing with error 2 for a log the computer
+  // lacks or whose file is gone, 1500 for a file that no longer loads. Logs opened before keep
+  // what they read.
   std::unique_ptr<EventLog> open(const std::string& logName, std::uint32_t& error) override;
 
  private:
-  std::vector<std::shared_ptr<EventLogFile>> logs_;
+  struct FileStamp {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type written;
+    bool operator==(const FileStamp&) const = default;
+  };
+  struct LoadedLog {
+    std::shared_ptr<EventLogFile> file;
+    FileStamp stamp;  // the file when it was read
+  };
+  static std::optional<FileStamp> stampOf(const std::filesystem::path& path);
+  static std::shared_ptr<EventLogFile> readLog(const std::filesystem::path& path);
+
+  std::vector<LoadedLog> logs_;
   std::shared_ptr<const EventMessages> messages_;
 };
 

@@ -46,6 +46,16 @@ std::vector<IniLine> iniLines(std::string_view text) {
   return lines;
 }
 
+std::string quotedText(std::string_view text) {
+  constexpr std::size_t kShown = 40;
+  std::string out = "\"";
+  for (const char c : text.substr(0, kShown))
+    out.push_back(static_cast<unsigned char>(c) < 0x20 ? '?' : c);
+  if (text.size() > kShown)
+    out += "...";
+  return out + "\"";
+}
+
 std::string readMachineTextFile(const std::filesystem::path& path, const std::string& shownName,
                                 std::size_t maxBytes) {
   std::string bytes;

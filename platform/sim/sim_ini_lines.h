@@ -23,6 +23,9 @@ struct IniLine {
 // first section are left out.
 std::vector<IniLine> iniLines(std::string_view text);
 
+// A short, printable quotation of file text for messages: control characters show as "?".
+std::string quotedText(std::string_view text);
+
 // A machine file of at most `maxBytes`, read whole. Throws MachineFileError naming `shownName`
 // when it is missing, cannot be read, is too large or holds binary data (a zero byte).
 std::string readMachineTextFile(const std::filesystem::path& path, const std::string& shownName,

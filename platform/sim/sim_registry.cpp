@@ -33,9 +33,8 @@ bool storableKeyPath(std::string_view path) {
     return false;
   const std::vector<std::string_view> parts = keyParts(path);
   return parts.size() <= kMaxKeyDepth &&
-         std::all_of(parts.begin(), parts.end(), [](std::string_view part) {
-           return characterCount(part) <= kMaxKeyNameLength;
-         });
+         std::all_of(parts.begin(), parts.end(),
+                     [](std::string_view part) { return utf16Length(part) <= kMaxKeyNameLength; });
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/sim/sim_scm.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "common/text.h"
 
@@ -113,6 +114,49 @@ std::uint32_t startTypeOf(const RegistryKey& key) {
 std::string displayNameOf(const RegistryKey& key) {
   std::string name = textValue(key, "DisplayName");
   return name.empty() ? key.name() : name;
+}
+
+// The computer's SystemRoot, as NT keeps it beside its version; C:\WINDOWS when it has none.
+std::string systemRootOf(const RegistryKey& hklm) {
+  const RegistryKey* version = hklm.find("SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion");
+  const std::string root = version ? textValue(*version, "SystemRoot") : std::string();
+  return root.empty() ? "C:\\WINDOWS" : root;
+}
+
+// "%name%" references expanded as the platform expands them, with the variables the service
+// control manager has: SystemRoot and windir (the computer's SystemRoot) and SystemDrive (its
+// drive), in any letter case. An unknown or empty name stays as written, with its "%" signs, and
+// so does a "%" that is not closed.
+std::string expandEnvironmentReferences(std::string_view text, std::string_view systemRoot) {
+  std::string expanded;
+  std::size_t position = 0;
+  while (position < text.size()) {
+    const std::size_t open = text.find('%', position);
+    const std::size_t close = open == std::string_view::npos ? open : text.find('%', open + 1);
+    if (close == std::string_view::npos) {
+      expanded += text.substr(position);
+      break;
+    }
+    expanded += text.substr(position, open - position);
+    const std::string_view name = text.substr(open + 1, close - open - 1);
+    if (common::equalsIgnoreCase(name, "SystemRoot") || common::equalsIgnoreCase(name, "windir"))
+      expanded += systemRoot;
+    else if (common::equalsIgnoreCase(name, "SystemDrive"))
+      expanded += systemRoot.substr(0, systemRoot.find('\\'));
+    else
+      expanded += text.substr(open, close - open + 1);
+    position = close + 1;
+  }
+  return expanded;
+}
+
+// The ImagePath as the configuration query answers it: an expandable one expanded.
+std::string imagePathOf(const RegistryKey& key, const RegistryKey& hklm) {
+  const std::string path = textValue(key, "ImagePath");
+  const RegValue* value = key.value("ImagePath");
+  if (!value || value->kind != RegKind::ExpandString)
+    return path;
+  return expandEnvironmentReferences(path, systemRootOf(hklm));
 }
 
 bool isPending(std::uint32_t state) {
@@ -438,7 +482,7 @@ bool SimScm::queryServiceConfig(ScHandle service, std::size_t bufferSize, Servic
   answer.serviceType = dwordValue(key, "Type").value_or(0);
   answer.startType = startTypeOf(key);
   answer.errorControl = dwordValue(key, "ErrorControl").value_or(0);
-  answer.binaryPathName = textValue(key, "ImagePath");
+  answer.binaryPathName = imagePathOf(key, hklm_);
   answer.loadOrderGroup = textValue(key, "Group");
   answer.tagId = dwordValue(key, "Tag").value_or(0);
   for (const std::string& dependency : multiStringValue(key, "DependOnService")) {

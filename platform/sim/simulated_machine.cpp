@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <thread>
 
 #include "common/atomic_file.h"
@@ -27,6 +28,12 @@ constexpr std::size_t kMaxServicesFileBytes = 16u * 1024 * 1024;
 std::filesystem::path registryFile(const std::filesystem::path& folder) {
   return folder / "registry.reg";
 }
+// services.ini's loader reads "[name]" back as the same name.
+bool readsBackAsSection(const std::string& name) {
+  const std::vector<IniLine> lines = iniLines("[" + name + "]");
+  return lines.size() == 1 && lines[0].kind == IniLine::Kind::Header && lines[0].section == name;
+}
+
 std::filesystem::path servicesFile(const std::filesystem::path& folder) {
   return folder / "services.ini";
 }
@@ -287,8 +294,18 @@ void SimulatedMachine::keepRunState(const std::string& serviceName,
 }
 
 // Writes every run state not yet in services.ini; what cannot be written now is written with the
-// next change.
+// next change. A service whose name the file cannot hold is reported and left out for good, so
+// that it never keeps the others from being written.
 bool SimulatedMachine::saveRunStates() {
+  for (auto unsaved = unsavedRunStates_.begin(); unsaved != unsavedRunStates_.end();) {
+    if (readsBackAsSection(unsaved->first)) {
+      ++unsaved;
+      continue;
+    }
+    report("services.ini cannot hold the run state of " + quotedText(unsaved->first) +
+           ": the name does not read back as a section name");
+    unsaved = unsavedRunStates_.erase(unsaved);
+  }
   try {
     common::IniDocument::modifyFile(servicesFile(folder_), [&](common::IniDocument& document) {
       for (const auto& [name, state] : unsavedRunStates_) {
@@ -303,6 +320,13 @@ bool SimulatedMachine::saveRunStates() {
   } catch (const std::exception&) {
     return false;
   }
+}
+
+void SimulatedMachine::report(const std::string& problem) const {
+  if (report_)
+    report_(problem);
+  else
+    std::cerr << problem << std::endl;
 }
 
 std::unique_ptr<SimulatedMachine> openDefaultMachine() {

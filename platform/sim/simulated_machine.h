@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -74,10 +75,17 @@ class SimulatedMachine : public Platform {
 
   const std::filesystem::path& folder() const { return folder_; }
 
+  // Where the computer reports, one line each, a change it cannot keep for good (standard error
+  // unless set).
+  void setProblemReport(std::function<void(const std::string&)> report) {
+    report_ = std::move(report);
+  }
+
  private:
   bool saveRegistry();
   void keepRunState(const std::string& serviceName, std::optional<std::uint32_t> state);
   bool saveRunStates();
+  void report(const std::string& problem) const;
 
   std::filesystem::path folder_;
   Clock& clock_;
@@ -93,6 +101,7 @@ class SimulatedMachine : public Platform {
   std::unique_ptr<SimScm> scm_;
   std::unique_ptr<SimSystemInfo> systemInfo_;
   std::unique_ptr<SimProcesses> processes_;
+  std::function<void(const std::string&)> report_;
 };
 
 // The computer the programs use: the folder named by CORVANE_MACHINE when it is set, otherwise

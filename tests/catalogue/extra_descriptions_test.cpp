@@ -69,27 +69,27 @@ TEST(ExtraDescriptionsTest, SectionTextRunsToTheNextHeaderOrTheEnd) {
 TEST(ExtraDescriptionsTest, AHugeSectionIsCutAtTheLimitOnACharacterBoundary) {
   // One enormous line, as a binary file without line breaks gives, of two-byte characters.
   std::string huge;
-  for (std::size_t i = 0; i < MaxAdditionalDescriptionBytes; ++i) {
+  for (std::size_t i = 0; i < MaxShownDescriptionBytes; ++i) {
     huge += "é";
   }
   const std::vector<std::string> text = extraDescriptionText({"[A]", "short", huge, "after"}, 0);
   ASSERT_EQ(text.size(), 3u);
   EXPECT_EQ(text[0], "short");
-  EXPECT_LE(text[0].size() + 1 + text[1].size(), MaxAdditionalDescriptionBytes);
+  EXPECT_LE(text[0].size() + 1 + text[1].size(), MaxShownDescriptionBytes);
   EXPECT_EQ(text[1].size() % 2, 0u) << "a character was split";
-  EXPECT_EQ(text[2], AdditionalDescriptionCut);
+  EXPECT_EQ(text[2], DescriptionCut);
 
   // Many lines that together pass the limit.
   std::vector<std::string> many = {"[A]"};
-  many.insert(many.end(), MaxAdditionalDescriptionBytes / 10, std::string(9, 'x'));
+  many.insert(many.end(), MaxShownDescriptionBytes / 10, std::string(9, 'x'));
   many.push_back("over the limit");
   const std::vector<std::string> cut = extraDescriptionText(many, 0);
-  EXPECT_EQ(cut.back(), AdditionalDescriptionCut);
+  EXPECT_EQ(cut.back(), DescriptionCut);
   std::size_t bytes = 0;
   for (std::size_t i = 0; i + 1 < cut.size(); ++i) {
     bytes += cut[i].size() + 1;
   }
-  EXPECT_LE(bytes, MaxAdditionalDescriptionBytes + 1);
+  EXPECT_LE(bytes, MaxShownDescriptionBytes + 1);
 }
 
 }  // namespace

@@ -111,6 +111,38 @@ TEST(ServiceDetailsTest, AFailedEntryIsRedWithItsMarkerEvenWithAnAdditionalDescr
   EXPECT_FALSE(composeServiceDetails(entry("Fine", "ok"), file).FailColour);
 }
 
+// A registry description is capped as the additional description is, so that a huge one without
+// spaces cannot hold up the pane; the pane says that the rest is left out.
+TEST(ServiceDetailsTest, AHugeRegistryDescriptionIsCutAtTheLimit) {
+  const std::vector<std::string> file = {"[Huge]", "extra", "[iniend]"};
+  struct Case {
+    const char* what;
+    std::string description;
+  };
+  const std::vector<Case> cases = {
+      {"one line without spaces", std::string(1024 * 1024, 'x')},
+      {"many lines",
+       [] {
+         std::string text;
+         for (std::size_t i = 0; i < MaxShownDescriptionBytes / 8; ++i)
+           text += "line...\r\n";
+         return text + "over the limit";
+       }()},
+  };
+  for (const Case& c : cases) {
+    const ServiceDetails details = composeServiceDetails(entry("Huge", c.description), file);
+    const std::string heading = "Description:\n";
+    const std::string tail =
+        "\n" + std::string(DescriptionCut) + "\n\nAdditional description:\nextra";
+    ASSERT_GT(details.Text.size(), heading.size() + tail.size()) << c.what;
+    EXPECT_EQ(details.Text.substr(0, heading.size()), heading) << c.what;
+    EXPECT_EQ(details.Text.substr(details.Text.size() - tail.size()), tail) << c.what;
+    const std::size_t shown = details.Text.size() - heading.size() - tail.size();
+    EXPECT_LE(shown, MaxShownDescriptionBytes) << c.what;
+    EXPECT_GE(shown, MaxShownDescriptionBytes - 10) << c.what;
+  }
+}
+
 TEST(ServiceDetailsTest, ExecutableAndGroupComeFromTheEntry) {
   const ServiceDetails details = composeServiceDetails(entry("Alerter", "x"), {""});
   EXPECT_EQ(details.Executable, "C:\\WINDOWS\\System32\\svchost.exe -k netsvcs");

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
+#include <system_error>
 
 #include "support/temp_folder.h"
 
@@ -11,6 +13,12 @@ using corvane::testing::TempFolder;
 namespace {
 
 using common::FileError;
+
+#ifdef _WIN32
+constexpr int AccessDeniedError = 5;
+#else
+constexpr int AccessDeniedError = EACCES;
+#endif
 
 class AtomicFile : public ::testing::Test {
  protected:
@@ -36,6 +44,27 @@ TEST_F(AtomicFile, KeepsThePermissionsOfTheReplacedFile) {
   common::writeFileAtomically(target, "new");
   EXPECT_EQ(std::filesystem::status(target).permissions(),
             perms::owner_read | perms::owner_write | perms::group_read);
+}
+
+// A read-only target is not replaced, whoever writes (root included): the write fails with the
+// platform's access-denied error, as the platform's own replace does.
+TEST_F(AtomicFile, AReadOnlyTargetIsNotReplaced) {
+  const auto target = folder / "settings.ini";
+  TempFolder::writeFile(target, "old content");
+  using std::filesystem::perms;
+  const perms readOnly = perms::owner_read | perms::group_read | perms::others_read;
+  std::filesystem::permissions(target, readOnly);
+  try {
+    common::writeFileAtomically(target, "new content");
+    ADD_FAILURE() << "no error";
+  } catch (const FileError& error) {
+    EXPECT_EQ(error.kind(), FileError::Kind::WriteFailed);
+    EXPECT_EQ(std::string(error.what()), "Cannot write \"" + target.string() + "\": " +
+                                             std::system_category().message(AccessDeniedError));
+  }
+  EXPECT_EQ(TempFolder::readFile(target), "old content");
+  EXPECT_EQ(std::filesystem::status(target).permissions(), readOnly);
+  EXPECT_EQ(folder.entryCount(), 1u);
 }
 
 TEST_F(AtomicFile, FailureLeavesTheTargetAndTheFolderAsTheyWere) {

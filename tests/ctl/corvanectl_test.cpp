@@ -152,14 +152,14 @@ TEST_F(CorvanectlTest, ListPrintsTheRowsOfEachFilterInCatalogueOrder) {
   const std::string beep = "Beep,Beep,system,stopped,kernel driver, - unavailable - ,\n";
   const std::string dhcp =
       "DHCP Client,Dhcp,automatic,running,share process,"
-      "%SystemRoot%\\System32\\svchost.exe -k NetworkService,\n";
+      "C:\\WINDOWS\\System32\\svchost.exe -k NetworkService,\n";
   const std::string fsRec =
       "Fs_Rec,Fs_Rec,system,stopped,unknown: 8,System32\\Drivers\\Fs_Rec.SYS,\n";
   const std::string ntfs =
       "Ntfs,Ntfs,manual,stopped,file system driver,System32\\Drivers\\Ntfs.sys,\n";
   const std::string spooler =
       "\"Print Spooler, \"\"main\"\"\",Spooler,automatic,running,own process,"
-      "%SystemRoot%\\system32\\spoolsv.exe,yes\n";
+      "C:\\WINDOWS\\system32\\spoolsv.exe,yes\n";
   const std::string tcpip =
       "TCP/IP Protocol Driver,Tcpip,system,running,kernel driver,System32\\DRIVERS\\tcpip.sys,\n";
   struct Case {

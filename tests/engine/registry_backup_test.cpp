@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "support/temp_folder.h"
 #include "corvane/engine/registry_backup.h"
 #include "engine_fixture.h"
 #include "platform/sim/reg_file.h"
+#include "support/temp_folder.h"
 
 using corvane::testing::TempFolder;
 
@@ -131,11 +131,38 @@ class RegistryBackupTest : public EngineTest {
 };
 
 TEST(RegistryExportCommandLine, NamesTheBackupFileAndTheServicesKeyInQuotes) {
-  EXPECT_EQ(RegistryExportCommandLine("C:\\Corvane\\registry entries\\", "Alpha"),
-            " /e \"C:\\Corvane\\registry entries\\Alpha.reg\" "
-            "\"HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Alpha\"");
+  EXPECT_EQ(RegistryExportCommandLine("C:\\Corvane\\registry entries\\a%2Fb.reg", "a/b"),
+            " /e \"C:\\Corvane\\registry entries\\a%2Fb.reg\" "
+            "\"HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\a/b\"");
   EXPECT_EQ(RegistryBackupFolder("C:\\Corvane"),
             std::string("C:\\Corvane") + PathSeparator + "registry entries" + PathSeparator);
+}
+
+TEST(RegistryBackupFileName, KeepsAFileNameAndEncodesWhatNoFileNameHolds) {
+  struct Case {
+    const char* keyName;
+    const char* fileName;
+  };
+  const Case cases[] = {
+      {"Alpha", "Alpha.reg"},
+      {"J\u00FCrgen's Dienst 2.0", "J\u00FCrgen's Dienst 2.0.reg"},
+      {"../machine/registry", "..%2Fmachine%2Fregistry.reg"},
+      {"..", "...reg"},
+      {"a\\b", "a%5Cb.reg"},
+      {"<>:\"|?*", "%3C%3E%3A%22%7C%3F%2A.reg"},
+      {"tab\there\r\n", "tab%09here%0D%0A.reg"},
+      {"100%", "100%25.reg"},
+      {"100%25", "100%2525.reg"},
+      {"CON", "%43ON.reg"},
+      {"nul.old", "%6Eul.old.reg"},
+      {"Com7", "%43om7.reg"},
+      {"LPT1 ", "%4CPT1 .reg"},
+      {"CONSOLE", "CONSOLE.reg"},
+      {"COM0", "COM0.reg"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RegistryBackupFileName(c.keyName), c.fileName) << c.keyName;
+  }
 }
 
 TEST_F(RegistryBackupTest, BackupWritesTheKeyNamedFileAndShowsTheDisplayName) {
@@ -171,8 +198,7 @@ TEST_F(RegistryBackupTest, BackupRunsTheRegistryEditorWithTheExportCommandLine) 
   Select("Alpha");
   RunRequest(ReqBackupRegEntry);
   EXPECT_EQ(editor.calls,
-            (Texts{"regedit.exe|" +
-                   RegistryExportCommandLine(RegistryBackupFolder(program.InstallDir), "Alpha")}));
+            (Texts{"regedit.exe|" + RegistryExportCommandLine(BackupPathText("Alpha"), "Alpha")}));
   // It ran but wrote nothing: the old file is no backup of this run.
   EXPECT_EQ(host().Boxes(),
             (Texts{"main|Error|Unable to save reg entry!\nService name: Alpha Service\nWhen trying "
@@ -301,6 +327,74 @@ TEST_F(RegistryBackupTest, AServiceThatRefusesToStopIsStillSavedAndDeleted) {
   EXPECT_TRUE(std::filesystem::exists(BackupFile("Gamma")));
   EXPECT_NE(std::find(lines.begin(), lines.end(), "\nservice successfully uninstalled"),
             lines.end());
+}
+
+// A key name that reads as a path: the backup still lands in "registry entries", under the
+// encoded name, and nothing outside the folder is touched.
+TEST_F(RegistryBackupTest, AKeyNameWithSeparatorsIsSavedInsideTheFolder) {
+  const std::string name = "../machine/registry";
+  const std::string encoded = "..%2Fmachine%2Fregistry";
+  AddService({name, "Hostile"});
+  for (const std::int32_t code : {ReqBackupRegEntry, ReqUninstall}) {
+    const std::string computer = folder.write("machine/registry.reg", "the computer");
+    Select(name);
+    RunRequest(code);
+    EXPECT_EQ(TempFolder::readFile(computer), "the computer");
+    RegistryKey imported("HKEY_LOCAL_MACHINE");
+    platform::sim::importRegFile(TempFolder::readFile(BackupFile(encoded)), "backup",
+                                 platform::RegRoot::LocalMachine, imported);
+    EXPECT_NE(imported.find("SYSTEM\\CurrentControlSet\\Services\\" + name), nullptr) << code;
+    EXPECT_NE(std::find(host().lines.begin(), host().lines.end(),
+                        "\nentry saved in: " + BackupPathText(encoded)),
+              host().lines.end())
+        << code;
+    std::filesystem::remove(BackupFile(encoded));
+  }
+}
+
+// A backup file that is a link leading out of the folder is refused like any other failed
+// backup, and an uninstall is then aborted.
+TEST_F(RegistryBackupTest, ABackupFileLinkedOutOfTheFolderIsRefused) {
+  const std::filesystem::path outside = folder / "outside.reg";
+  for (const bool linkTargetExists : {true, false}) {
+    for (const std::int32_t code : {ReqBackupRegEntry, ReqUninstall}) {
+      std::filesystem::remove(outside);
+      if (linkTargetExists)
+        TempFolder::writeFile(outside, "kept");
+      std::filesystem::remove(BackupFile("Alpha"));
+      std::filesystem::create_symlink(outside, BackupFile("Alpha"));
+      Select("Alpha");
+      RunRequest(code);
+      ASSERT_EQ(host().Boxes().size(), 1u);
+      EXPECT_EQ(host().Boxes()[0],
+                "main|Error|Unable to save reg entry!\nService name: Alpha Service\nWhen trying "
+                "to run regedit encountered error:   \nthe backup file " +
+                    BackupPathText("Alpha") + " leads outside " +
+                    RegistryBackupFolder(folder.path()));
+      EXPECT_EQ(std::filesystem::exists(outside), linkTargetExists);
+      if (linkTargetExists) {
+        EXPECT_EQ(TempFolder::readFile(outside), "kept");
+      }
+      EXPECT_TRUE(Installed("Alpha"));
+      if (code == ReqUninstall) {
+        EXPECT_EQ(
+            TextsFrom("\nbacking up..."),
+            (Texts{"\nbacking up...", "\nunable to save reg entry. uninstall aborted", "\n"}));
+      }
+    }
+  }
+}
+
+// The registry editor's command line cannot carry a double quote inside its quoted key argument.
+TEST_F(RegistryBackupTest, AKeyNameWithADoubleQuoteIsRefused) {
+  AddService({"Quote\"d", "Quoted"});
+  Select("Quote\"d");
+  RunRequest(ReqBackupRegEntry);
+  EXPECT_EQ(host().Boxes(),
+            (Texts{"main|Error|Unable to save reg entry!\nService name: Quoted\nWhen trying to run "
+                   "regedit encountered error:   \na double quote in the service name cannot be "
+                   "passed to the registry editor"}));
+  EXPECT_FALSE(std::filesystem::exists(BackupFile("Quote%22d")));
 }
 
 }  // namespace

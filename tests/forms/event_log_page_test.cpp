@@ -196,9 +196,11 @@ TEST_F(EventLogPageTest, ClearAllEmptiesTheThreeLogsOnTheComputerAndShowsAll) {
 
 TEST_F(EventLogPageTest, AFailedClearSaysWhyAndRefillsAnyway) {
   ShowEventLogPage();
-  const std::filesystem::path log = machineFolder() / "eventlogs" / "Application.ini";
-  std::filesystem::remove(log);
-  std::filesystem::create_directories(log / "in the way");
+  // A read-only log file cannot be cleared; the log stays as it is.
+  using std::filesystem::perms;
+  std::filesystem::permissions(machineFolder() / "eventlogs" / "Application.ini",
+                               perms::owner_read | perms::group_read | perms::others_read);
+  const std::uint32_t recordsBefore = recordsOnDisk("Application");
   const int before = rows();
   dialogs.answers = {DialogResult::Ok};
   form->Clear1Click();
@@ -209,6 +211,7 @@ TEST_F(EventLogPageTest, AFailedClearSaysWhyAndRefillsAnyway) {
   EXPECT_TRUE(QString::fromStdString(dialogs.asked[1].text)
                   .startsWith("Unable to clear Event Log!\n\nError:\n"));
   EXPECT_EQ(rows(), before);
+  EXPECT_EQ(recordsOnDisk("Application"), recordsBefore);
 }
 
 }  // namespace

@@ -228,6 +228,7 @@ TEST_F(DefaultMachine, IsWindowsXpServicePack2) {
   EXPECT_EQ(textValue(*version, "CurrentBuildNumber"), "2600");
   EXPECT_EQ(textValue(*version, "CSDVersion"), "Service Pack 2");
   EXPECT_EQ(textValue(*version, "ProductName"), "Microsoft Windows XP");
+  EXPECT_EQ(textValue(*version, "SystemRoot"), "C:\\WINDOWS");
   EXPECT_EQ(hive_->find("SOFTWARE\\Microsoft\\Windows\\CurrentVersion"), nullptr);
   const RegistryKey* computer =
       hive_->find("SYSTEM\\CurrentControlSet\\Control\\ComputerName\\ComputerName");

@@ -342,6 +342,47 @@ TEST(RegFileReader, MalformedFilesNameTheLineAndLeaveTheHiveAlone) {
   }
 }
 
+std::string repeated(const std::string& text, std::size_t count) {
+  std::string out;
+  for (std::size_t i = 0; i < count; ++i)
+    out += text;
+  return out;
+}
+
+// A key name holds at most 255 UTF-16 units, as on the platform: a character beyond U+FFFF counts
+// two, a byte that is not UTF-8 (taken as Latin-1) one. A name the reader accepts reads back from
+// its own export in either format.
+TEST(RegFileReader, KeyNamesHoldAtMost255Utf16Units) {
+  struct Case {
+    const char* what;
+    std::string name;
+    bool accepted;
+  };
+  const std::vector<Case> cases = {
+      {"255 letters", std::string(255, 'k'), true},
+      {"255 two-byte letters", repeated("\u00E9", 255), true},
+      {"127 characters beyond U+FFFF and a letter", repeated("\U0001F600", 127) + "k", true},
+      {"128 characters beyond U+FFFF", repeated("\U0001F600", 128), false},
+      {"254 letters and a stray byte", std::string(254, 'k') + "\x80", true},
+      {"255 letters and a stray byte", std::string(255, 'k') + "\x80", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = "REGEDIT4\r\n\r\n[HKLM\\Key\\" + c.name + "]\r\n";
+    RegistryKey hive("HKEY_LOCAL_MACHINE");
+    if (!c.accepted) {
+      EXPECT_THROW(importRegFile(file, "registry.reg", RegRoot::LocalMachine, hive), RegFileError);
+      continue;
+    }
+    importRegFile(file, "registry.reg", RegRoot::LocalMachine, hive);
+    for (const RegFileFormat format : {RegFileFormat::Regedit4, RegFileFormat::Version5}) {
+      RegistryKey copy("HKEY_LOCAL_MACHINE");
+      EXPECT_NO_THROW(importRegFile(exportRegFile(hive, "HKEY_LOCAL_MACHINE", format), "backup.reg",
+                                    RegRoot::LocalMachine, copy));
+    }
+  }
+}
+
 TEST(RegFileReader, RefusesFilesAboveTheSizeLimit) {
   const std::string huge = "REGEDIT4\r\n" + std::string(kMaxRegFileBytes, ';');
   RegistryKey hive("HKEY_LOCAL_MACHINE");

@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 
-#include "support/file_size_limit.h"
-#include "support/temp_folder.h"
 #include "platform/sim/sim_machine_error.h"
 #include "platform/types.h"
+#include "support/file_size_limit.h"
+#include "support/temp_folder.h"
 
 using corvane::testing::FileSizeLimit;
 using corvane::testing::TempFolder;
@@ -216,6 +217,82 @@ TEST_F(SimEventLogsTest, MalformedFilesNameFileAndLine) {
   TempFolder::writeFile(logsFolder() / "System.ini", kSystemLog);
   TempFolder::writeFile(logsFolder() / "messages.ini", "[Dhcp]\nlease=Lost\n");
   EXPECT_THROW(SimEventLogs logs(logsFolder()), MachineFileError);
+}
+
+// Record numbers are 32-bit and 0 is none: after 4294967295 comes 1, as on the platform.
+TEST_F(SimEventLogsTest, RecordNumbersWrapFromTheLastToOne) {
+  const auto record = [](const std::string& number) {
+    return "[" + number + "]\nType=4\nTime=2006-12-01 00:00:00\nSource=S\nEventID=1\n";
+  };
+  struct Case {
+    const char* what;
+    std::string text;
+    std::uint32_t nextRecord;
+  };
+  const std::vector<Case> cases = {
+      {"last record, no NextRecord", record("4294967295"), 1},
+      {"last record, NextRecord after it", "[Log]\nNextRecord=1\n" + record("4294967295"), 1},
+      {"records across the wrap", record("4294967294") + record("4294967295") + record("1"), 2},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(parseEventLogFile(c.text, "System.ini").nextRecord, c.nextRecord) << c.what;
+
+    // Clearing keeps the next number, and the computer opens again.
+    TempFolder::writeFile(logsFolder() / "System.ini", c.text);
+    {
+      SimEventLogs logs(logsFolder());
+      std::uint32_t error = 99;
+      ASSERT_TRUE(open(logs, "System")->clear(error)) << c.what;
+    }
+    SimEventLogs reopened(logsFolder());
+    EXPECT_EQ(open(reopened, "System")->count(), 0u) << c.what;
+    EXPECT_EQ(parseEventLogFile(TempFolder::readFile(logsFolder() / "System.ini"), "System.ini")
+                  .nextRecord,
+              c.nextRecord)
+        << c.what;
+  }
+  EXPECT_THROW(parseEventLogFile(record("4294967295") + record("0"), "System.ini"),
+               MachineFileError);
+  EXPECT_THROW(
+      parseEventLogFile("[Log]\nNextRecord=4294967295\n" + record("4294967295"), "System.ini"),
+      MachineFileError);
+}
+
+// Opening a log reads it as it is now: records another program added since the computer was
+// opened appear, a file that no longer reads cannot be opened, a removed one is no log.
+TEST_F(SimEventLogsTest, OpeningReadsALogThatChangedOnDiskAgain) {
+  SimEventLogs logs(logsFolder());
+  EXPECT_EQ(open(logs, "System")->count(), 3u);
+
+  TempFolder::writeFile(logsFolder() / "System.ini",
+                        std::string(kSystemLog) +
+                            "\r\n[400]\r\nType=4\r\nTime=2006-12-11 10:00:00\r\nSource=Dhcp\r\n"
+                            "EventID=1002\r\n");
+  auto grown = open(logs, "System");
+  ASSERT_EQ(grown->count(), 4u);
+  EXPECT_EQ(grown->record(3)->recordNumber, 400u);
+  EXPECT_EQ(*grown->description(3), "Lease lost.");
+
+  struct Case {
+    const char* what;
+    std::optional<std::string> text;  // nothing: the file is removed
+    std::uint32_t error;
+  };
+  const std::vector<Case> cases = {
+      {"unreadable", std::string("[Log]\nNextRecord=none\n"), 1500},
+      {"removed", std::nullopt, err::FileNotFound},
+  };
+  for (const Case& c : cases) {
+    if (c.text)
+      TempFolder::writeFile(logsFolder() / "System.ini", *c.text);
+    else
+      std::filesystem::remove(logsFolder() / "System.ini");
+    std::uint32_t error = 0;
+    EXPECT_EQ(logs.open("System", error), nullptr) << c.what;
+    EXPECT_EQ(error, c.error) << c.what;
+  }
+  TempFolder::writeFile(logsFolder() / "System.ini", "[Log]\r\nNextRecord=7\r\n");
+  EXPECT_EQ(open(logs, "System")->count(), 0u);
 }
 
 }  // namespace

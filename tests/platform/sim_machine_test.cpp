@@ -4,12 +4,14 @@
 
 #include <cstdlib>
 #include <map>
+#include <string>
+#include <vector>
 
-#include "support/file_size_limit.h"
-#include "support/temp_folder.h"
 #include "platform/sim/reg_file.h"
 #include "platform/sim/sim_machine_error.h"
 #include "platform/sim/sim_service_behaviour.h"
+#include "support/file_size_limit.h"
+#include "support/temp_folder.h"
 
 using corvane::testing::FileSizeLimit;
 using corvane::testing::TempFolder;
@@ -65,8 +67,9 @@ class SimMachineTest : public ::testing::Test {
     TempFolder::writeFile(machineFolder() / "registry.reg", kRegistry);
     TempFolder::writeFile(machineFolder() / "services.ini", kServices);
     TempFolder::writeFile(machineFolder() / "eventlogs" / "System.ini", kSystemLog);
-    TempFolder::writeFile(machineFolder() / "eventlogs" / "messages.ini",
-                      "[Service Control Manager]\r\n7036=The %1 service entered the %2 state.\r\n");
+    TempFolder::writeFile(
+        machineFolder() / "eventlogs" / "messages.ini",
+        "[Service Control Manager]\r\n7036=The %1 service entered the %2 state.\r\n");
   }
 
   std::filesystem::path machineFolder() const { return folder / "machine"; }
@@ -229,6 +232,37 @@ TEST_F(SimMachineTest, FailedSavesLeaveTheOldFilesAndAreRetried) {
   EXPECT_EQ(kept.at("beta").state, state::Running);
 }
 
+// A service whose name services.ini cannot hold as a section (a carriage return in it, blanks
+// at its ends) is reported once; the run states of the others are still written.
+TEST_F(SimMachineTest, ARunStateServicesIniCannotHoldIsReportedAndTheOthersAreKept) {
+  const std::vector<std::string> unwritable = {"Bad\rName", " Padded"};
+  std::string registry = kRegistry;
+  for (const std::string& name : unwritable)
+    registry += "[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\" + name +
+                "]\r\n\"Type\"=dword:00000010\r\n\"Start\"=dword:00000003\r\n\r\n";
+  TempFolder::writeFile(machineFolder() / "registry.reg", registry);
+  auto machine = openMachine();
+  std::vector<std::string> reports;
+  machine->setProblemReport([&](const std::string& report) { reports.push_back(report); });
+
+  for (const std::string& name : unwritable) {
+    Service service(*machine, name);
+    ASSERT_NE(service.handle(), 0u) << name;
+    EXPECT_TRUE(machine->scm().startService(service.handle())) << name;
+  }
+  ASSERT_TRUE(machine->scm().startService(Service(*machine, "Beta").handle()));
+
+  const ServiceBehaviours kept = parseServiceBehaviours(read("services.ini"), "services.ini");
+  EXPECT_EQ(kept.at("beta").state, state::Running);
+  EXPECT_EQ(kept.at("gamma").state, state::Running);
+  EXPECT_EQ(kept.size(), 3u);
+  EXPECT_EQ(reports, (std::vector<std::string>{
+                         "services.ini cannot hold the run state of \"Bad?Name\": the name does "
+                         "not read back as a section name",
+                         "services.ini cannot hold the run state of \" Padded\": the name does "
+                         "not read back as a section name"}));
+}
+
 TEST_F(SimMachineTest, UnloadableFilesNameFileAndLineAndWriteNothing) {
   struct Case {
     const char* what;
@@ -307,8 +341,7 @@ TEST_F(SimMachineTest, RegistryEditorExportsAKeyInTheUnicodeFormat) {
   // A key that does not exist: the editor ends without writing anything.
   EXPECT_TRUE(machine->processes().runAndWait(
       "C:\\WINDOWS\\regedit.exe",
-      "/e \"" + folder.path() + "/none.reg\" \"HKEY_LOCAL_MACHINE\\SYSTEM\\Nothing\"",
-      errorText));
+      "/e \"" + folder.path() + "/none.reg\" \"HKEY_LOCAL_MACHINE\\SYSTEM\\Nothing\"", errorText));
   EXPECT_FALSE(std::filesystem::exists(folder / "none.reg"));
 }
 
@@ -380,6 +413,24 @@ TEST(ShippedMachine, LoadsAndAnswersForEveryService) {
     Service service(machine, entry.serviceName);
     EXPECT_LE(service.config().startType, start::Disabled) << entry.serviceName;
   }
+
+  // The service control manager answers the expandable path expanded with the computer's
+  // SystemRoot; the registry and the registry editor's backup keep it as it is.
+  const std::string browser = services + "\\Browser";
+  const std::string stored = "%SystemRoot%\\System32\\svchost.exe -k netsvcs";
+  EXPECT_EQ(Service(machine, "Browser").config().binaryPathName,
+            "C:\\WINDOWS\\System32\\svchost.exe -k netsvcs");
+  EXPECT_EQ(machine.registry().readText(RegRoot::LocalMachine, browser, "ImagePath"), stored);
+  std::string errorText;
+  const std::filesystem::path backup = folder / "Browser.reg";
+  ASSERT_TRUE(machine.processes().runAndWait(
+      "regedit.exe", "/e \"" + backup.string() + "\" \"HKEY_LOCAL_MACHINE\\" + browser + "\"",
+      errorText));
+  RegistryKey imported("HKEY_LOCAL_MACHINE");
+  importRegFile(TempFolder::readFile(backup), "Browser.reg", RegRoot::LocalMachine, imported);
+  ASSERT_NE(imported.find(browser), nullptr);
+  EXPECT_EQ(textOfData(imported.find(browser)->value("ImagePath")->data), stored);
+  EXPECT_EQ(imported.find(browser)->value("ImagePath")->kind, RegKind::ExpandString);
 }
 
 TEST_F(SimMachineTest, DefaultMachineComesFromTheEnvironment) {

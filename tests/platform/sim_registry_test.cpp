@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/temp_folder.h"
 #include "reg_hive_dump.h"
+#include "support/temp_folder.h"
 
 using corvane::testing::TempFolder;
 
@@ -125,6 +125,10 @@ TEST_F(SimRegistryTest, RefusesNamesAFileCannotHold) {
   EXPECT_FALSE(reg.writeText(HKLM, kServices + "\\Tcpip", "two\nlines", "x"));
   EXPECT_FALSE(reg.createKey(HKLM, "SOFTWARE\\bad\rname"));
   EXPECT_FALSE(reg.createKey(HKLM, "SOFTWARE\\" + std::string(256, 'k')));
+  std::string wide;  // 256 UTF-16 units in 128 characters
+  for (int i = 0; i < 128; ++i)
+    wide += "\U0001F600";
+  EXPECT_FALSE(reg.createKey(HKLM, "SOFTWARE\\" + wide));
   std::string deep = "SOFTWARE";
   for (int i = 0; i < 512; ++i)
     deep += "\\k";

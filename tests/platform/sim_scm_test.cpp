@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -582,7 +583,7 @@ TEST_F(SimScmTest, ConfigurationListsServiceThenGroupDependenciesAndHonoursTheBu
   EXPECT_EQ(config.serviceType, svctype::ShareProcess);
   EXPECT_EQ(config.startType, start::Automatic);
   EXPECT_EQ(config.errorControl, 1u);
-  EXPECT_EQ(config.binaryPathName, "%SystemRoot%\\System32\\Web.exe");
+  EXPECT_EQ(config.binaryPathName, "C:\\WINDOWS\\System32\\Web.exe");
   EXPECT_EQ(config.loadOrderGroup, "Net");
   EXPECT_EQ(config.serviceStartName, "LocalSystem");
   EXPECT_EQ(config.displayName, "Web display");
@@ -599,6 +600,46 @@ TEST_F(SimScmTest, ConfigurationListsServiceThenGroupDependenciesAndHonoursTheBu
   ASSERT_TRUE(scm().queryServiceConfig(open("Drv"), 4096, driver, needed));
   EXPECT_TRUE(driver.dependencies.empty());
   EXPECT_TRUE(driver.serviceStartName.empty());
+}
+
+// An expandable ImagePath is answered with its environment references expanded by the computer's
+// own SystemRoot, as the platform's service control manager answers; the hive keeps it as it is.
+TEST_F(SimScmTest, ConfigurationExpandsAnExpandablePathWithTheComputersSystemRoot) {
+  struct Case {
+    const char* what;
+    RegKind kind;
+    std::string imagePath;
+    std::optional<std::string> systemRoot;
+    std::string answered;
+  };
+  const std::vector<Case> cases = {
+      {"the computer's SystemRoot", RegKind::ExpandString,
+       "%SystemRoot%\\System32\\svchost.exe -k netsvcs", "D:\\WINNT",
+       "D:\\WINNT\\System32\\svchost.exe -k netsvcs"},
+      {"no SystemRoot: C:\\WINDOWS", RegKind::ExpandString, "%systemroot%\\x.exe", std::nullopt,
+       "C:\\WINDOWS\\x.exe"},
+      {"windir and SystemDrive", RegKind::ExpandString, "%WinDir%\\a.exe %SYSTEMDRIVE%\\b",
+       "D:\\WINNT", "D:\\WINNT\\a.exe D:\\b"},
+      {"unknown and unclosed references stay", RegKind::ExpandString,
+       "%Unknown%\\x.exe 100%% %SystemRoot", "D:\\WINNT", "%Unknown%\\x.exe 100%% %SystemRoot"},
+      {"a plain string is not expanded", RegKind::String, "%SystemRoot%\\x.exe", "D:\\WINNT",
+       "%SystemRoot%\\x.exe"},
+  };
+  addService({"Svc"});
+  RegistryKey& service = *hklm.find("SYSTEM\\CurrentControlSet\\Services\\Svc");
+  RegistryKey& version = hklm.create("SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion");
+  const ScHandle handle = open("Svc");
+  for (const Case& c : cases) {
+    service.setValue({"ImagePath", c.kind, stringData(c.imagePath)});
+    version.removeValue("SystemRoot");
+    if (c.systemRoot)
+      version.setValue({"SystemRoot", RegKind::String, stringData(*c.systemRoot)});
+    ServiceConfig config;
+    std::size_t needed = 0;
+    ASSERT_TRUE(scm().queryServiceConfig(handle, 4096, config, needed)) << c.what;
+    EXPECT_EQ(config.binaryPathName, c.answered) << c.what;
+    EXPECT_EQ(textOfData(service.value("ImagePath")->data), c.imagePath) << c.what;
+  }
 }
 
 TEST_F(SimScmTest, PendingPhasesSurviveTheWrapOfTheTickCount) {

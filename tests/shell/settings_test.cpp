@@ -354,6 +354,16 @@ TEST_F(SettingsFileTest, DefaultsDeleteTheWholeFile) {
   EXPECT_EQ(settings.Colors, Settings::initialColors());
 }
 
+// A read-only settings file is not replaced: the writers fail, whoever runs them.
+TEST_F(SettingsFileTest, AReadOnlyFileIsNotReplaced) {
+  writeFile("[Colors]\r\nServicesListtext=clRed\r\n");
+  using std::filesystem::perms;
+  std::filesystem::permissions(file, perms::owner_read | perms::group_read | perms::others_read);
+  EXPECT_THROW(writeSavedSettings(file, changedSettings()), common::IniError);
+  EXPECT_THROW(writeCloseSettings(file, changedSettings()), common::IniError);
+  EXPECT_EQ(fileText(file), "[Colors]\r\nServicesListtext=clRed\r\n");
+}
+
 TEST_F(SettingsFileTest, AFileThatCannotBeReadKeepsEveryValueAndIsNotOverwritten) {
   std::filesystem::create_directories(file);
   Settings settings = changedSettings();
@@ -368,6 +378,31 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadKeepsEveryValueAndIsNotOverwritten
   EXPECT_THROW(writeSavedSettings(file, settings), common::IniError);
   EXPECT_THROW(writeCloseSettings(file, settings), common::IniError);
   EXPECT_TRUE(std::filesystem::is_directory(file));
+}
+
+// A settings file is small: one past the limit is refused before it is read, with a clear message,
+// and the writers leave it as it is. One at the limit is read.
+TEST_F(SettingsFileTest, AFileOverTheLimitIsRefusedUnread) {
+  writeFile("[Colors]\r\nServicesListtext=clRed\r\n");
+  std::filesystem::resize_file(file, MaxSettingsFileBytes + 1);
+  const std::string message =
+      "The file \"" + file.string() + "\" is too large for a settings file (more than 4096 KB).";
+  Settings settings;
+  EXPECT_EQ(readSettings(file, settings, MainNow).error, message);
+  EXPECT_EQ(settings.Colors, Settings::initialColors());
+  for (const auto& write : {writeSavedSettings, writeCloseSettings}) {
+    try {
+      write(file, settings);
+      ADD_FAILURE() << "written";
+    } catch (const common::IniError& failure) {
+      EXPECT_EQ(std::string(failure.what()), message);
+    }
+  }
+  EXPECT_EQ(std::filesystem::file_size(file), MaxSettingsFileBytes + 1);
+
+  std::filesystem::resize_file(file, MaxSettingsFileBytes);
+  EXPECT_TRUE(readSettings(file, settings, MainNow).ok());
+  EXPECT_EQ(settings.Colors[ServicesListtext], rgbColor(255, 0, 0));
 }
 
 TEST_F(SettingsFileTest, BinaryGarbageNeverCrashesAndTheWritersStillWork) {

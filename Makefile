@@ -3,16 +3,20 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run check bench format
+.PHONY: deps configure build run check bench format
 
 deps:
 	@bash scripts/install-deps.sh
 
-build: deps
+configure: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only the programs and what ships beside them: no tests, no benchmarks.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target Corvane Lorvin corvanectl corvane_data
 	@bash scripts/run.sh $(BUILD)
 
 check: build

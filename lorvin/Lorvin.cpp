@@ -2,6 +2,8 @@
 // Every start opens a new window.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFontDatabase>
 #include <QMessageBox>
 #include <QProxyStyle>
 #include <QScreen>
@@ -94,6 +96,13 @@ int run(QApplication& application) {
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QApplication::setApplicationName("Lorvin");
+  // The window is designed in Tahoma; Debian's fonts-wine keeps one outside the font folders.
+  for (const char* file :
+       {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"}) {
+    if (QFile::exists(file)) {
+      QFontDatabase::addApplicationFont(file);
+    }
+  }
   QApplication::setStyle(new HintTiming);
   try {
     return run(application);

@@ -98,6 +98,7 @@ int run(QApplication& application) {
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   corvane::NameApplication();
+  corvane::LoadDesignFont();
   run(application);
   return 0;
 }

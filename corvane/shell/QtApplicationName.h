@@ -7,4 +7,8 @@ namespace corvane {
 // every window title, and the titles are exactly the windows' captions.
 void NameApplication();
 
+// Makes the font the windows are designed in, Tahoma, available where the system keeps a copy
+// outside its font folders (Debian's fonts-wine package on Linux).
+void LoadDesignFont();
+
 }  // namespace corvane

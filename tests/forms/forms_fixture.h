@@ -31,11 +31,15 @@ inline QApplication& application() {
   if (platform.isEmpty() || platform == "offscreen") {
     // One screen of 1280 x 1024, as the desktop tests' virtual display has.
     static const std::string screen = [] {
+      // Test programs run side by side: each writes its own copy and renames it into place.
       const std::filesystem::path file =
           std::filesystem::temp_directory_path() / "corvane-offscreen-screen.json";
-      std::ofstream(file) << R"({"screens": [{"name": "Screen", "x": 0, "y": 0, "width": 1280,)"
-                             R"( "height": 1024, "logicalDpi": 96, "logicalBaseDpi": 96,)"
-                             R"( "dpr": 1}]})";
+      const std::filesystem::path own =
+          file.string() + "." + std::to_string(QCoreApplication::applicationPid());
+      std::ofstream(own) << R"({"screens": [{"name": "Screen", "x": 0, "y": 0, "width": 1280,)"
+                            R"( "height": 1024, "logicalDpi": 96, "logicalBaseDpi": 96,)"
+                            R"( "dpr": 1}]})";
+      std::filesystem::rename(own, file);
       return file.string();
     }();
     qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + screen.c_str());

@@ -68,6 +68,19 @@ TEST_F(FormsTest, FilterMenuItemsSwitchPageAndRefillFully) {
   }
 }
 
+TEST_F(FormsTest, TheSettingsSpeedButtonEndsTheToolBarBehindADivider) {
+  ShowAndWaitForFirstRequest();
+  ASSERT_NE(form->SpeedButton8, nullptr);
+  EXPECT_EQ(form->SpeedButton8->text(), "Settings");
+  EXPECT_EQ(form->SpeedButton8->toolTip(), "Show settings window");
+  EXPECT_TRUE(form->SpeedButton8->isEnabled());
+  const QList<QAction*> items = form->ToolBar->actions();
+  ASSERT_GE(items.size(), 3);
+  EXPECT_EQ(form->ToolBar->widgetForAction(items.back()), form->SpeedButton8);
+  EXPECT_TRUE(items[items.size() - 2]->isSeparator());
+  EXPECT_EQ(form->ToolBar->widgetForAction(items[items.size() - 3]), form->SpeedButtons[6]);
+}
+
 TEST_F(FormsTest, ShortcutKeysReachTheFilterItems) {
   ShowAndWaitForFirstRequest();
   form->activateWindow();

@@ -7,6 +7,12 @@
 
 namespace corvane {
 
+namespace {
+
+constexpr QMargins AssumedFrame(8, 32, 8, 8);
+
+}  // namespace
+
 WindowBounds BoundsOf(const QWidget& window) {
   const QRect area = window.geometry();
   return {area.y(), area.x(), area.width(), area.height()};
@@ -18,9 +24,13 @@ void PlaceOnScreen(QWidget& window, const WindowBounds& bounds) {
     window.setGeometry(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
     return;
   }
-  // The frame is known once the window manager has framed the window; before that none is kept.
-  const QMargins frame =
+  // The frame is known once the window manager has framed the window; before that, room is kept
+  // for a typical title bar and border.
+  QMargins frame =
       window.windowHandle() != nullptr ? window.windowHandle()->frameMargins() : QMargins();
+  if (frame.isNull()) {
+    frame = AssumedFrame;
+  }
   const QRect area = screen->availableGeometry().marginsRemoved(frame);
   window.setMinimumSize(window.minimumSize().boundedTo(area.size()));
   const common::ScreenRect fitted =

@@ -61,7 +61,7 @@ TEST_F(SettingsDialogTest, TheFirstShowingReadsAndAppliesTheFile) {
       "[ServListColumns]\r\nColumn0=5\r\nColumn1=150\r\nColumn5=-1\r\n"
       "s_0=1\r\ns_1=0\r\ns_2=2\r\ns_3=3\r\ns_4=4\r\ns_5=5\r\ns_6=6\r\n"
       "[EventLogColumns]\r\nColumn1=700\r\nColumn4=10\r\ne_0=0\r\ne_1=1\r\ne_2=1\r\n"
-      "[Console]\r\nMainTop=30\r\nMainLeft=40\r\nMainWidth=410\r\nMainHeight=320\r\n"
+      "[Console]\r\nMainTop=60\r\nMainLeft=40\r\nMainWidth=410\r\nMainHeight=320\r\n"
       "FontName=Courier New\r\nFontSize=11\r\nFontBold=1\r\nAutoHide=0\r\nLastState=1\r\n"
       "[Operation]\r\nFullTree=0\r\n"
       "[PageControlState]\r\nActivePage=1\r\nServiceList=3\r\nEventList=2\r\n");
@@ -90,7 +90,7 @@ TEST_F(SettingsDialogTest, TheFirstShowingReadsAndAppliesTheFile) {
   EXPECT_EQ(form->size(), QSize(800, 560));
   EXPECT_EQ(form->Panel4->height(), 200);
   EXPECT_EQ(form->Panel2->width(), 300);
-  EXPECT_EQ(console->geometry().topLeft(), QPoint(40, 30));
+  EXPECT_EQ(console->geometry().topLeft(), QPoint(40, 60));
   EXPECT_EQ(console->size(), QSize(410, 320));
   EXPECT_TRUE(console->isVisible()) << "LastState counts without AutoHide";
   EXPECT_FALSE(console->AutoHide);
@@ -124,7 +124,11 @@ TEST_F(SettingsDialogTest, WithoutAFileEveryDefaultApplies) {
   EXPECT_EQ(backgroundOf(form->ServList), Black);
   EXPECT_EQ(textOf(form->Description), QColor(0, 255, 0));
   EXPECT_EQ(console->size(), QSize(400, 300));
-  EXPECT_EQ(console->pos(), QPoint(0, 0));
+  // At the top left corner, moved only as far as its frame needs to stay on the screen.
+  EXPECT_GE(console->frameGeometry().top(), 0);
+  EXPECT_GE(console->frameGeometry().left(), 0);
+  EXPECT_LT(console->geometry().top(), 50);
+  EXPECT_LT(console->geometry().left(), 20);
   EXPECT_FALSE(console->isVisible());
   EXPECT_FALSE(form->Timer->isActive());
   EXPECT_EQ(form->Timer->interval(), 30000);

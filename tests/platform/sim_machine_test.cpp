@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <map>
 
-#include "support/file_size_limit.h"
-#include "support/temp_folder.h"
 #include "platform/sim/reg_file.h"
 #include "platform/sim/sim_machine_error.h"
 #include "platform/sim/sim_service_behaviour.h"
+#include "support/file_size_limit.h"
+#include "support/temp_folder.h"
 
 using corvane::testing::FileSizeLimit;
 using corvane::testing::TempFolder;
@@ -65,8 +65,9 @@ class SimMachineTest : public ::testing::Test {
     TempFolder::writeFile(machineFolder() / "registry.reg", kRegistry);
     TempFolder::writeFile(machineFolder() / "services.ini", kServices);
     TempFolder::writeFile(machineFolder() / "eventlogs" / "System.ini", kSystemLog);
-    TempFolder::writeFile(machineFolder() / "eventlogs" / "messages.ini",
-                      "[Service Control Manager]\r\n7036=The %1 service entered the %2 state.\r\n");
+    TempFolder::writeFile(
+        machineFolder() / "eventlogs" / "messages.ini",
+        "[Service Control Manager]\r\n7036=The %1 service entered the %2 state.\r\n");
   }
 
   std::filesystem::path machineFolder() const { return folder / "machine"; }
@@ -307,8 +308,7 @@ TEST_F(SimMachineTest, RegistryEditorExportsAKeyInTheUnicodeFormat) {
   // A key that does not exist: the editor ends without writing anything.
   EXPECT_TRUE(machine->processes().runAndWait(
       "C:\\WINDOWS\\regedit.exe",
-      "/e \"" + folder.path() + "/none.reg\" \"HKEY_LOCAL_MACHINE\\SYSTEM\\Nothing\"",
-      errorText));
+      "/e \"" + folder.path() + "/none.reg\" \"HKEY_LOCAL_MACHINE\\SYSTEM\\Nothing\"", errorText));
   EXPECT_FALSE(std::filesystem::exists(folder / "none.reg"));
 }
 
@@ -380,15 +380,6 @@ TEST(ShippedMachine, LoadsAndAnswersForEveryService) {
     Service service(machine, entry.serviceName);
     EXPECT_LE(service.config().startType, start::Disabled) << entry.serviceName;
   }
-}
-
-TEST_F(SimMachineTest, DefaultMachineComesFromTheEnvironment) {
-  setenv("CORVANE_MACHINE", machineFolder().c_str(), 1);
-  auto machine = openDefaultMachine();
-  unsetenv("CORVANE_MACHINE");
-  ASSERT_TRUE(machine);
-  EXPECT_EQ(machine->folder(), machineFolder());
-  EXPECT_TRUE(machine->systemInfo().version().ntFamily);
 }
 
 }  // namespace

@@ -1,13 +1,10 @@
 #include "corvanectl/corvanectl_run.h"
 
-#include <cstdlib>
 #include <memory>
-#include <mutex>
 
 #include "common/text.h"
 #include "corvane/catalogue/refresh_catalogue.h"
 #include "corvane/shell/file_paths.h"
-#include "corvane/shell/install_dir.h"
 #include "corvanectl/catalogue_csv.h"
 #include "corvanectl/ctl_command_line.h"
 #include "corvanectl/stream_dialogs.h"
@@ -58,10 +55,6 @@ Environment programEnvironment(const char*) {
   return {};
 }
 
-std::filesystem::path machineFolder(const Environment&) {
-  return {};
-}
-
 int runCorvanectl(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
                   const Environment&) {
   std::string error;
@@ -86,36 +79,11 @@ int runCorvanectl(const std::vector<std::string>& arguments, std::ostream& out, 
 #else
 
 Environment programEnvironment(const char* argv0) {
-  Environment environment;
   std::error_code error;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  environment.programFolder =
+  return corvane::ProcessMachineLookup(
       error ? std::filesystem::absolute(argv0 ? argv0 : "", error).parent_path()
-            : program.parent_path();
-  environment.userRegistryFile = platform::sim::SimRegistry::defaultUserFile();
-  if (const char* named = std::getenv("CORVANE_MACHINE"); named && *named) {
-    environment.namedMachine = named;
-  }
-  return environment;
-}
-
-std::filesystem::path machineFolder(const Environment& environment) {
-  if (environment.namedMachine)
-    return *environment.namedMachine;
-  // The per-user hive alone: InstallDir is read before any computer is open.
-  platform::sim::RegistryKey noMachine("HKEY_LOCAL_MACHINE");
-  std::recursive_mutex lock;
-  platform::sim::SimRegistry registry(
-      noMachine, lock, [] {}, environment.userRegistryFile);
-  const std::optional<std::string> installDir = registry.readText(
-      platform::RegRoot::CurrentUser, corvane::PerUserKey, corvane::InstallDirValue);
-  if (installDir && *installDir != "0") {
-    const std::filesystem::path installed = corvane::pathOf(*installDir) / "machine";
-    std::error_code error;
-    if (std::filesystem::is_directory(installed, error))
-      return installed;
-  }
-  return environment.programFolder / "machine";
+            : program.parent_path());
 }
 
 int runCorvanectl(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
@@ -130,8 +98,9 @@ int runCorvanectl(const std::vector<std::string>& arguments, std::ostream& out, 
     out << UsageText;
     return ExitOk;
   }
-  const std::filesystem::path folder =
-      options.machineFolder ? corvane::pathOf(*options.machineFolder) : machineFolder(environment);
+  const std::filesystem::path folder = options.machineFolder
+                                           ? corvane::pathOf(*options.machineFolder)
+                                           : corvane::MachineFolder(environment);
   platform::RealClock clock;
   std::unique_ptr<platform::sim::SimulatedMachine> computer;
   try {

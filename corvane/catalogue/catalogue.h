@@ -7,6 +7,10 @@
 
 namespace corvane {
 
+// The start type of a record whose open or query failed: none of the platform's 0 to 4, so that
+// no start type is shown as the service's own.
+inline constexpr std::uint32_t ClearedStartType = 0xFFFFFFFF;
+
 struct ServiceRecord {
   std::int32_t FailMark = 0;
   std::string ServiceName;

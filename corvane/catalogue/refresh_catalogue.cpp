@@ -116,7 +116,7 @@ void markFailed(ServiceRecord& record, const platform::EnumServiceEntry& entry,
   record.DescriptionText = marker;
   record.ExecutablePath.clear();
   record.Account.clear();
-  record.StartType = 0;
+  record.StartType = ClearedStartType;
   record.ErrorControl = 0;
   record.ServiceType = static_cast<std::int32_t>(entry.status.serviceType);
   TypeTexts types = ServiceTypeTexts(record.ServiceType);

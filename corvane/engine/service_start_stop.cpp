@@ -144,7 +144,7 @@ std::int32_t WalkTree(batch& worker, const std::string& name, bool top, const Tr
         worker.ConsoleWrite(steps.notFoundLine + entry);
         continue;
       }
-      const std::string& key =
+      const std::string key =
           worker.Services().ServiceTable[static_cast<std::size_t>(found)].ServiceName;
       if (onPath.count(common::toLowerAscii(key)) != 0) {
         worker.ConsoleWrite("\nerror circular dependency: " + entry);
@@ -253,12 +253,18 @@ std::int32_t Stop(batch& worker, TreeService& service, bool top) {
   return 0;
 }
 
-constexpr TreeSteps StartTree{
-    &ServiceEntry::dependencies,    ArriveToStart, Start, true, "\nerror dependency not found: ",
-    "\nerror starting dependency: "};
-constexpr TreeSteps StopTree{
-    &ServiceEntry::dependents,     ArriveToStop, Stop, false, "\nerror dependent not found: ",
-    "\nerror stopping dependent: "};
+constexpr TreeSteps StartTree{.list = &ServiceEntry::dependencies,
+                              .arrive = ArriveToStart,
+                              .act = Start,
+                              .namesGroups = true,
+                              .notFoundLine = "\nerror dependency not found: ",
+                              .failedLine = "\nerror starting dependency: "};
+constexpr TreeSteps StopTree{.list = &ServiceEntry::dependents,
+                             .arrive = ArriveToStop,
+                             .act = Stop,
+                             .namesGroups = false,
+                             .notFoundLine = "\nerror dependent not found: ",
+                             .failedLine = "\nerror stopping dependent: "};
 
 }  // namespace
 

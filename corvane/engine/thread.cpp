@@ -1,10 +1,54 @@
 #include "corvane/engine/thread.h"
 
 #include <atomic>
+#include <cerrno>
 #include <exception>
 #include <thread>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 namespace corvane {
+
+namespace {
+
+struct HandOver {
+  bool started = false;
+  bool done = false;
+  std::exception_ptr error;
+};
+
+// Sets the scheduling priority of the calling thread.
+#ifdef _WIN32
+void applyPriority(ThreadPriority priority) {
+  constexpr int Levels[] = {THREAD_PRIORITY_IDLE,         THREAD_PRIORITY_LOWEST,
+                            THREAD_PRIORITY_BELOW_NORMAL, THREAD_PRIORITY_NORMAL,
+                            THREAD_PRIORITY_ABOVE_NORMAL, THREAD_PRIORITY_HIGHEST,
+                            THREAD_PRIORITY_TIME_CRITICAL};
+  SetThreadPriority(GetCurrentThread(), Levels[static_cast<int>(priority)]);
+}
+#else
+// Linux keeps a nice value per thread: each step below normal raises it by one. A step above
+// normal would need privileges the program does not have; such a thread runs as normal.
+void applyPriority(ThreadPriority priority) {
+  const int stepsBelowNormal =
+      static_cast<int>(ThreadPriority::Normal) - static_cast<int>(priority);
+  if (stepsBelowNormal <= 0)
+    return;
+  const auto thread = static_cast<id_t>(gettid());
+  errno = 0;
+  const int current = getpriority(PRIO_PROCESS, thread);
+  if (current == -1 && errno != 0)
+    return;
+  setpriority(PRIO_PROCESS, thread, current + stepsBelowNormal);
+}
+#endif
+
+}  // namespace
 
 // Shared by the object, the running thread and the jobs it has posted, so that each of them can
 // outlive the others (a free-on-terminate thread deletes the object before it ends; a posted job
@@ -21,14 +65,6 @@ struct Thread::State {
   std::atomic<bool> terminated{false};
   std::atomic<int> returnValue{0};
 };
-
-namespace {
-struct HandOver {
-  bool started = false;
-  bool done = false;
-  std::exception_ptr error;
-};
-}  // namespace
 
 Thread::Thread(UiThread& ui) : ui_(ui), state_(std::make_shared<State>()) {}
 
@@ -148,6 +184,7 @@ void Thread::DoTerminate() {
 
 void Thread::run() {
   const std::shared_ptr<State> state = state_;
+  applyPriority(Priority);
   bool killed = false;
   try {
     Execute();

@@ -77,7 +77,7 @@ class Thread {
 
   int ReturnValue() const;
 
-  // Recorded for the platform's scheduler; the portable build runs every thread alike.
+  // The thread's scheduling priority, applied when it starts.
   ThreadPriority Priority = ThreadPriority::Normal;
   // Delete the object once the termination handler has run.
   bool FreeOnTerminate = false;

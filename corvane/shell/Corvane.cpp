@@ -16,16 +16,24 @@
 #ifdef _WIN32
 #include "platform/win32/win32_platform.h"
 #else
+#include "corvane/shell/file_paths.h"
+#include "corvane/shell/machine_folder.h"
+#include "platform/clock.h"
 #include "platform/sim/simulated_machine.h"
 #endif
 
 namespace {
 
-std::unique_ptr<platform::Platform> openComputer() {
+std::unique_ptr<platform::Platform> openComputer(
+    [[maybe_unused]] const std::string& programFolder) {
 #ifdef _WIN32
   return platform::win32::openWindowsPlatform();
 #else
-  return platform::sim::openDefaultMachine();
+  static platform::RealClock clock;
+  const corvane::MachineLookup lookup =
+      corvane::ProcessMachineLookup(corvane::pathOf(programFolder));
+  return std::make_unique<platform::sim::SimulatedMachine>(corvane::MachineFolder(lookup), clock,
+                                                           lookup.userRegistryFile);
 #endif
 }
 
@@ -36,9 +44,11 @@ int run(QApplication& application) {
     return 0;
   }
 
+  const std::string programFolder =
+      QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdString();
   std::unique_ptr<platform::Platform> computer;
   try {
-    computer = openComputer();
+    computer = openComputer(programFolder);
   } catch (const std::exception& failure) {
     dialogs.messageBox(std::string("Unable to open the computer:\n") + failure.what(), "error",
                        corvane::DialogIcon::Error, corvane::DialogButtons::Ok);
@@ -63,9 +73,8 @@ int run(QApplication& application) {
   for (const QString& argument : arguments) {
     commandLine.push_back(argument.toStdString());
   }
-  const corvane::StartupEnvironment environment{
-      computer->registry(), computer->systemInfo(), dialogs,
-      QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdString(), commandLine};
+  const corvane::StartupEnvironment environment{computer->registry(), computer->systemInfo(),
+                                                dialogs, programFolder, commandLine};
   const bool started = MainForm.FormCreate(environment) == corvane::StartupOutcome::GoOn;
 
   corvane::TConsole Console(program, request);

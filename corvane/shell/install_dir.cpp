@@ -36,17 +36,25 @@ StartupOutcome askForSettingsFolder(std::string& installDir, Dialogs& dialogs) {
 
 }  // namespace
 
-std::string StoredOrProgramFolder(platform::Registry& registry, const std::string& programFolder) {
+std::optional<std::string> UsableStoredFolder(platform::Registry& registry) {
   std::optional<std::string> stored;
   try {
-    registry.createKey(RegRoot::CurrentUser, PerUserKey);
     stored = registry.readText(RegRoot::CurrentUser, PerUserKey, InstallDirValue);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  if (!stored || stored->empty() || *stored == "0" || !isFolder(*stored))
+    return std::nullopt;
+  return stored;
+}
+
+std::string StoredOrProgramFolder(platform::Registry& registry, const std::string& programFolder) {
+  try {
+    registry.createKey(RegRoot::CurrentUser, PerUserKey);
   } catch (const std::exception&) {
     return programFolder;
   }
-  if (!stored || stored->empty() || *stored == "0" || !isFolder(*stored))
-    return programFolder;
-  return *stored;
+  return UsableStoredFolder(registry).value_or(programFolder);
 }
 
 StartupOutcome ResolveInstallDir(ProgramState& state, platform::Registry& registry,

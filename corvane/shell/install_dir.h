@@ -1,6 +1,7 @@
 // Finding the program folder, InstallDir, from the per-user registry value.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "corvane/shell/dialogs.h"
@@ -13,8 +14,11 @@ namespace corvane {
 inline constexpr const char* PerUserKey = "Software\\Tavik\\Corvane";
 inline constexpr const char* InstallDirValue = "InstallDir";
 
-// The stored folder when it is usable (not empty, not "0", an existing folder), else the
-// program's own folder. Creates the per-user key when it is missing.
+// The stored folder when it is usable: not empty, not "0", an existing folder. Only reads.
+std::optional<std::string> UsableStoredFolder(platform::Registry& registry);
+
+// The stored folder when it is usable, else the program's own folder. Creates the per-user key
+// when it is missing.
 std::string StoredOrProgramFolder(platform::Registry& registry, const std::string& programFolder);
 
 // Sets InstallDir: the stored or the program's folder; when even that is no folder, the user

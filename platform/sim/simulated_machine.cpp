@@ -329,17 +329,4 @@ void SimulatedMachine::report(const std::string& problem) const {
     std::cerr << problem << std::endl;
 }
 
-std::unique_ptr<SimulatedMachine> openDefaultMachine() {
-  static RealClock clock;
-  std::filesystem::path folder;
-  if (const char* named = std::getenv("CORVANE_MACHINE"); named && *named) {
-    folder = named;
-  } else {
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    folder = (error ? std::filesystem::current_path() : program.parent_path()) / "machine";
-  }
-  return std::make_unique<SimulatedMachine>(folder, clock);
-}
-
 }  // namespace platform::sim

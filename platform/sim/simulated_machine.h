@@ -104,8 +104,4 @@ class SimulatedMachine : public Platform {
   std::function<void(const std::string&)> report_;
 };
 
-// The computer the programs use: the folder named by CORVANE_MACHINE when it is set, otherwise
-// the folder "machine" beside the running program; on the machine's own clock.
-std::unique_ptr<SimulatedMachine> openDefaultMachine();
-
 }  // namespace platform::sim

@@ -401,6 +401,7 @@ TEST_F(RefreshCatalogueTest, FailedOpenOrQueryKeepsTheEnumeratedNamesAndClearsTh
     EXPECT_EQ(r.StateText, "stopped") << cases[i].name;
     EXPECT_EQ(r.GroupText, "") << cases[i].name;
     EXPECT_EQ(r.StartTypeText, "") << cases[i].name;
+    EXPECT_GT(r.StartType, platform::start::Disabled) << cases[i].name << ": no start type";
     EXPECT_EQ(r.ExecutablePath, "") << cases[i].name;
     EXPECT_EQ(r.Account, "") << cases[i].name;
     EXPECT_THAT(r.Dependencies, IsEmpty()) << cases[i].name;

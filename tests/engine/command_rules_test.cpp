@@ -4,7 +4,10 @@
 
 #include <string>
 
+#include "catalogue/fake_platform.h"
+#include "corvane/catalogue/refresh_catalogue.h"
 #include "corvane/engine/command_rules.h"
+#include "support/scripted_dialogs.h"
 
 namespace corvane {
 namespace {
@@ -117,6 +120,30 @@ TEST(StartTypeDown, IsTheCurrentStartTypeAndNoneOutsideTheFive) {
   }
   EXPECT_FALSE(ServiceCommandsFor(Record(0x10, 1, false, false, 5)).StartTypeDown);
   EXPECT_FALSE(ServiceCommandsFor(Record(0x10, 1, false, false, 0xFFFFFFFF)).StartTypeDown);
+}
+
+TEST(StartTypeDown, NoneForAServiceWhoseOpenOrQueryFailed) {
+  testing::FakeScm scm;
+  testing::FakeRegistry registry;
+  testing::ScriptedDialogs dialogs;
+  for (const char* name : {"NoOpen", "NoConfig", "NoStatus"}) {
+    scm.services.push_back(testing::makeService(name));
+  }
+  scm.services[0].failOpen = true;
+  scm.services[1].failConfig = true;
+  scm.services[2].failStatus = true;
+  Catalogue catalogue;
+  std::vector<platform::EnumServiceEntry> enumBuffer;
+  platform::ServiceConfig configBuffer;
+  platform::ServiceStatus statusBuffer;
+  RefreshCatalogue({scm, registry, dialogs, true, testing::FakeScm::ManagerHandle, enumBuffer,
+                    configBuffer, statusBuffer},
+                   catalogue);
+  ASSERT_EQ(catalogue.ServiceCount, 3u);
+  for (std::size_t i = 0; i < catalogue.ServiceCount; ++i) {
+    EXPECT_FALSE(ServiceCommandsFor(catalogue.ServiceTable[i]).StartTypeDown)
+        << catalogue.ServiceTable[i].ServiceName;
+  }
 }
 
 TEST(RemoteProcedureCall, KeepsAutomaticAndManualAndTheBackupButNeitherDisableNorUninstall) {

@@ -1,6 +1,8 @@
 // The thread class: suspended creation, hand-overs, the termination handler, free on terminate,
 // and the stop at a hand-over that the close query relies on.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <stdexcept>
@@ -22,9 +24,13 @@ class StepThread : public Thread {
   }
   std::atomic<int> stepsDone{0};
   std::string caught;
+  // Runs on the thread itself before the steps.
+  std::function<void()> onExecute;
 
  protected:
   void Execute() override {
+    if (onExecute)
+      onExecute();
     SetReturnValue(7);
     for (const auto& step : steps_) {
       try {
@@ -119,6 +125,27 @@ TEST(ThreadTest, KillOfAThreadNeverStartedFreesIt) {
   thread->FreeOnTerminate = true;
   EXPECT_TRUE(thread->Kill());
   EXPECT_TRUE(destroyed);
+}
+
+// On Linux each thread has its own nice value; a worker one step below normal runs one higher.
+TEST(ThreadTest, PriorityIsAppliedToTheRunningThread) {
+  const int own = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+  if (own >= 19)
+    GTEST_SKIP() << "the tests already run at the lowest priority";
+  struct Case {
+    ThreadPriority priority;
+    int nice;
+  };
+  for (const Case c : {Case{ThreadPriority::Normal, own}, Case{ThreadPriority::Lower, own + 1}}) {
+    InlineUi ui;
+    int seen = 0;
+    StepThread thread(ui, {});
+    thread.Priority = c.priority;
+    thread.onExecute = [&] { seen = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())); };
+    thread.Resume();
+    thread.WaitFor();
+    EXPECT_EQ(seen, c.nice) << static_cast<int>(c.priority);
+  }
 }
 
 }  // namespace

@@ -433,13 +433,4 @@ TEST(ShippedMachine, LoadsAndAnswersForEveryService) {
   EXPECT_EQ(imported.find(browser)->value("ImagePath")->kind, RegKind::ExpandString);
 }
 
-TEST_F(SimMachineTest, DefaultMachineComesFromTheEnvironment) {
-  setenv("CORVANE_MACHINE", machineFolder().c_str(), 1);
-  auto machine = openDefaultMachine();
-  unsetenv("CORVANE_MACHINE");
-  ASSERT_TRUE(machine);
-  EXPECT_EQ(machine->folder(), machineFolder());
-  EXPECT_TRUE(machine->systemInfo().version().ntFamily);
-}
-
 }  // namespace

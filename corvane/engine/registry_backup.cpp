@@ -7,7 +7,6 @@
 #include <system_error>
 
 #include "common/text.h"
-
 #include "corvane/engine/Thread_batch.h"
 #include "corvane/engine/service_start_stop.h"
 
@@ -73,11 +72,13 @@ std::string BackupFileOf(batch& worker) {
          RegistryBackupFileName(worker.Request().RequestServiceName);
 }
 
-// The file, with every link and ".." resolved, is directly in the folder. A link that leads
-// nowhere cannot be resolved and is not inside.
+// The file, with every link and ".." resolved, is directly in the folder (which need not exist).
+// A link that leads nowhere cannot be resolved and is not inside.
 bool IsInsideFolder(const std::filesystem::path& file, const std::filesystem::path& folder) {
   std::error_code error;
-  const std::filesystem::path resolvedFolder = std::filesystem::weakly_canonical(folder, error);
+  // Without its final separator, which a folder that does not exist would keep.
+  const std::filesystem::path folderPath = folder.has_filename() ? folder : folder.parent_path();
+  const std::filesystem::path resolvedFolder = std::filesystem::weakly_canonical(folderPath, error);
   if (error)
     return false;
   const std::filesystem::path resolvedFile = std::filesystem::weakly_canonical(file, error);

@@ -9,6 +9,7 @@
 #include "common/atomic_file.h"
 #include "common/ini_document.h"
 #include "common/text.h"
+#include "corvane/shell/file_paths.h"
 
 namespace corvane {
 
@@ -337,7 +338,7 @@ std::array<ColorCode, ColorItemCount> Settings::initialColors() {
 }
 
 std::filesystem::path settingsFilePath(const std::string& installDir) {
-  return std::filesystem::path(installDir) / "settings.ini";
+  return pathOf(installDir) / "settings.ini";
 }
 
 ReadOutcome readSettings(const std::filesystem::path& file, Settings& settings,

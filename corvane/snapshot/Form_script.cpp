@@ -10,13 +10,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
-#include <filesystem>
 
 #include "common/text.h"
 #include "corvane/catalogue/Qt_service_list_model.h"
 #include "corvane/engine/request_state.h"
 #include "corvane/shell/Form_console.h"
 #include "corvane/shell/Form_main.h"
+#include "corvane/shell/file_paths.h"
 #include "corvane/shell/help_launch.h"
 #include "corvane/shell/program_state.h"
 #include "platform/platform.h"
@@ -278,7 +278,7 @@ void TRecForm::LoadClick() {
   request_.LoadSnapshotRequest = false;
 
   if (file) {
-    const SnapshotReading reading = ReadSnapshotFile(std::filesystem::path(*file));
+    const SnapshotReading reading = ReadSnapshotFile(pathOf(*file));
     // A file refused before it was read keeps the window as it was.
     if (reading.Read) {
       SnapShot->setUpdatesEnabled(false);
@@ -350,10 +350,10 @@ void TRecForm::SaveClick() {
                          SnapshotFilter, BoxOwner::SnapshotWindow});
   if (!file)
     return;
-  proposedName_ = std::filesystem::path(*file).filename().string();
+  proposedName_ = textOf(pathOf(*file).filename());
   try {
-    WriteSnapshotFile(std::filesystem::path(*file), CheckStatus->isChecked(),
-                      CheckStart->isChecked(), model_->list().entries());
+    WriteSnapshotFile(pathOf(*file), CheckStatus->isChecked(), CheckStart->isChecked(),
+                      model_->list().entries());
   } catch (const std::exception& failure) {
     dialogs_.messageBox(std::string("Error saving snapshot !\n\nException:\n") + failure.what(),
                         "error", DialogIcon::Error, DialogButtons::Ok, BoxOwner::SnapshotWindow);

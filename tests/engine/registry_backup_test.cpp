@@ -292,6 +292,11 @@ TEST_F(RegistryBackupTest, AMissingBackupFolderKeepsTheServiceInstalled) {
   EXPECT_TRUE(Installed("Alpha"));
   EXPECT_FALSE(std::filesystem::exists(folder / "registry entries"));
   EXPECT_EQ(TextsFrom("\nbacking up...")[1], "\nunable to save reg entry. uninstall aborted");
+  // The registry editor ran: the folder is no path out of the installation.
+  EXPECT_EQ(host().Boxes(),
+            (Texts{"main|Error|Unable to save reg entry!\nService name: Alpha Service\nWhen trying "
+                   "to run regedit encountered error:   \nthe registry editor did not write " +
+                   BackupPathText("Alpha")}));
 }
 
 TEST_F(RegistryBackupTest, ALostConnectionAfterTheDeletionEndsTheProgram) {

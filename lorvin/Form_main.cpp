@@ -5,10 +5,13 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
+#include <QWindow>
 
 #include "common/ini_document.h"
+#include "common/screen_rect.h"
 #include "lorvin/lorvin_install_dir.h"
 
 namespace lorvin {
@@ -148,6 +151,20 @@ Placement TMainForm::CurrentPlacement() const {
 
 void TMainForm::SetPlacement(const Placement& placement) {
   setGeometry(placement.left, placement.top, placement.width, placement.height);
+}
+
+void TMainForm::FitOnMonitor() {
+  const QScreen* monitor = screen();
+  if (monitor == nullptr) {
+    return;
+  }
+  const QMargins frame = windowHandle()->frameMargins();
+  const QRect area = monitor->availableGeometry().marginsRemoved(frame);
+  const Placement current = CurrentPlacement();
+  const common::ScreenRect fitted =
+      common::FitInside({current.left, current.top, current.width, current.height},
+                        {area.x(), area.y(), area.width(), area.height()});
+  SetPlacement({fitted.left, fitted.top, fitted.width, fitted.height});
 }
 
 std::filesystem::path TMainForm::settingsFile() const {

@@ -35,6 +35,8 @@ class TMainForm : public QMainWindow {
   // The window's top, left, width and height as Lorvin saves them.
   Placement CurrentPlacement() const;
   void SetPlacement(const Placement& placement);
+  // Moves (and shrinks) the shown window so that it lies, frame and all, wholly on its monitor.
+  void FitOnMonitor();
 
   // Handlers, named after their control and event.
   void BBackClick();

@@ -6,12 +6,9 @@
 #include <QFontDatabase>
 #include <QMessageBox>
 #include <QProxyStyle>
-#include <QScreen>
-#include <QWindow>
 #include <exception>
 #include <memory>
 
-#include "common/screen_rect.h"
 #include "lorvin/Form_main.h"
 #include "lorvin/lorvin_install_dir.h"
 
@@ -58,21 +55,6 @@ std::string installDir(const std::string& programFolder) {
   }
 }
 
-// The window moved (and shrunk) so that it lies, frame and all, wholly on its monitor.
-void fitOnMonitor(lorvin::TMainForm& window) {
-  const QScreen* screen = window.screen();
-  if (screen == nullptr) {
-    return;
-  }
-  const QMargins frame = window.windowHandle()->frameMargins();
-  const QRect area = screen->availableGeometry().marginsRemoved(frame);
-  const lorvin::Placement current = window.CurrentPlacement();
-  const common::ScreenRect fitted =
-      common::FitInside({current.left, current.top, current.width, current.height},
-                        {area.x(), area.y(), area.width(), area.height()});
-  window.SetPlacement({fitted.left, fitted.top, fitted.width, fitted.height});
-}
-
 int run(QApplication& application) {
   const std::string programFolder =
       QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdString();
@@ -87,7 +69,7 @@ int run(QApplication& application) {
   MainForm.FormCreate(installDir(programFolder), commandLine);
   MainForm.show();
   QCoreApplication::processEvents();
-  fitOnMonitor(MainForm);
+  MainForm.FitOnMonitor();
   return application.exec();
 }
 

@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 #include "corvane/shell/program_state.h"
-#include "support/temp_folder.h"
 #include "support/scripted_dialogs.h"
+#include "support/temp_folder.h"
 
 namespace corvane {
 namespace {
@@ -85,6 +85,26 @@ TEST(HelpLaunch, OpenHelpPageStartsLorvinWithoutAsking) {
   ASSERT_EQ(processes.started.size(), 2u);  // one window per command
   EXPECT_EQ(processes.started[0], HelpLaunchFor("/opt/c", "legend.html"));
   EXPECT_TRUE(dialogs.asked.empty());
+}
+
+TEST(HelpLaunch, HelpFromAStayOnTopWindowStandsAboveIt) {
+  const struct {
+    BoxOwner asker;
+    bool onTop;
+  } cases[] = {
+      {BoxOwner::MainWindow, false}, {BoxOwner::Console, true}, {BoxOwner::SnapshotWindow, true}};
+  for (const auto& c : cases) {
+    RecordingProcesses processes;
+    ScriptedDialogs dialogs;
+    OpenHelpPage("/opt/c", "snapwindow.html", processes, dialogs, c.asker);
+    ASSERT_EQ(processes.started.size(), 1u);
+    const std::vector<std::string>& arguments = processes.started[0].arguments;
+    ASSERT_GE(arguments.size(), 3u);
+    // The three arguments stay as they are; -ontop follows them.
+    EXPECT_EQ(std::vector<std::string>(arguments.begin(), arguments.begin() + 3),
+              HelpLaunchFor("/opt/c", "snapwindow.html").arguments);
+    EXPECT_EQ(arguments.size() == 4 && arguments[3] == "-ontop", c.onTop);
+  }
 }
 
 TEST(HelpLaunch, FailuresAreShownInAnErrorBox) {

@@ -160,11 +160,8 @@ void TMainForm::FitOnMonitor() {
   }
   const QMargins frame = windowHandle()->frameMargins();
   const QRect area = monitor->availableGeometry().marginsRemoved(frame);
-  const Placement current = CurrentPlacement();
-  const common::ScreenRect fitted =
-      common::FitInside({current.left, current.top, current.width, current.height},
-                        {area.x(), area.y(), area.width(), area.height()});
-  SetPlacement({fitted.left, fitted.top, fitted.width, fitted.height});
+  SetPlacement(
+      common::FitInside(CurrentPlacement(), {area.x(), area.y(), area.width(), area.height()}));
 }
 
 std::filesystem::path TMainForm::settingsFile() const {

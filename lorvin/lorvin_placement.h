@@ -5,16 +5,12 @@
 #include <string>
 
 #include "common/ini_document.h"
+#include "common/screen_rect.h"
 
 namespace lorvin {
 
-struct Placement {
-  int left = 0;
-  int top = 0;
-  int width = 0;
-  int height = 0;
-  bool operator==(const Placement&) const = default;
-};
+// The window's left, top, width and height.
+using Placement = common::ScreenRect;
 
 inline constexpr const char* PlacementSection = "LorvinStyle";
 

@@ -6,6 +6,7 @@
 #include "corvane/shell/install_dir.h"
 #include "corvanectl/catalogue_commands.h"
 #include "corvanectl/ctl_command_line.h"
+#include "corvanectl/service_operations.h"
 #include "platform/clock.h"
 #ifdef _WIN32
 #include <windows.h>
@@ -29,6 +30,14 @@ int runCommand(Session& session, const Options& options) {
       return runGroups(session, options);
     case Command::Deps:
       return runDeps(session, options);
+    case Command::Start:
+    case Command::Stop:
+    case Command::Restart:
+    case Command::Pause:
+    case Command::SetStartType:
+    case Command::Backup:
+    case Command::Uninstall:
+      return runServiceOperation(session, options);
     default:
       session.err << "corvanectl: this command is not available yet\n";
       return ExitFailed;

@@ -7,6 +7,7 @@
 #include "corvanectl/catalogue_commands.h"
 #include "corvanectl/ctl_command_line.h"
 #include "corvanectl/service_operations.h"
+#include "corvanectl/snapshot_commands.h"
 #include "platform/clock.h"
 #ifdef _WIN32
 #include <windows.h>
@@ -38,6 +39,12 @@ int runCommand(Session& session, const Options& options) {
     case Command::Backup:
     case Command::Uninstall:
       return runServiceOperation(session, options);
+    case Command::SnapshotTake:
+      return runSnapshotTake(session, options);
+    case Command::SnapshotDiff:
+      return runSnapshotDiff(session, options);
+    case Command::SnapshotApply:
+      return runSnapshotApply(session, options);
     default:
       session.err << "corvanectl: this command is not available yet\n";
       return ExitFailed;

@@ -6,6 +6,7 @@
 #include "corvane/shell/install_dir.h"
 #include "corvanectl/catalogue_commands.h"
 #include "corvanectl/ctl_command_line.h"
+#include "corvanectl/event_commands.h"
 #include "corvanectl/service_operations.h"
 #include "corvanectl/snapshot_commands.h"
 #include "platform/clock.h"
@@ -45,10 +46,12 @@ int runCommand(Session& session, const Options& options) {
       return runSnapshotDiff(session, options);
     case Command::SnapshotApply:
       return runSnapshotApply(session, options);
-    default:
-      session.err << "corvanectl: this command is not available yet\n";
-      return ExitFailed;
+    case Command::Events:
+      return runEvents(session, options);
+    case Command::Help:
+      break;
   }
+  return ExitOk;
 }
 
 // The program folder, which holds the registry backups: the stored InstallDir when it is usable,

@@ -19,7 +19,8 @@ std::vector<EntryComparison> compareEntries(const corvane::Catalogue& catalogue,
                                             const std::vector<corvane::SnapshotEntry>& entries) {
   std::vector<EntryComparison> comparisons;
   for (const corvane::SnapshotEntry& entry : entries) {
-    EntryComparison comparison{entry};
+    EntryComparison comparison;
+    comparison.entry = entry;
     const std::ptrdiff_t record =
         corvane::findRecordByServiceName(catalogue, entry.Name, corvane::LetterCase::Ignored);
     if (record < 0) {

@@ -12,9 +12,9 @@ using ::testing::HasSubstr;
 using json = nlohmann::json;
 
 // The small computer of data/small.
-class SmallComputerTest : public CtlFixture {
+class CorvanectlCatalogueTest : public CtlFixture {
  protected:
-  SmallComputerTest() {
+  CorvanectlCatalogueTest() {
     std::filesystem::copy(std::string(CORVANE_TEST_DATA) + "/small", machine,
                           std::filesystem::copy_options::recursive);
   }
@@ -38,7 +38,7 @@ std::vector<std::string> ListedNames(const std::string& csv) {
   return names;
 }
 
-TEST_F(SmallComputerTest, ListFiltersCombine) {
+TEST_F(CorvanectlCatalogueTest, ListFiltersCombine) {
   using Names = std::vector<std::string>;
   struct Case {
     std::vector<std::string> options;
@@ -65,7 +65,7 @@ TEST_F(SmallComputerTest, ListFiltersCombine) {
   }
 }
 
-TEST_F(SmallComputerTest, ListJsonParsesBackWithEveryField) {
+TEST_F(CorvanectlCatalogueTest, ListJsonParsesBackWithEveryField) {
   ASSERT_EQ(Run({"--json", "list", "--filter", "all"}), ExitOk) << err;
   const json list = json::parse(out);
   ASSERT_TRUE(list.is_array());
@@ -103,7 +103,7 @@ TEST_F(SmallComputerTest, ListJsonParsesBackWithEveryField) {
   EXPECT_EQ(list[3].at("acceptedControls"), json::array());  // stopped: none reported
 }
 
-TEST_F(SmallComputerTest, QueryPrintsEveryFieldAsTextOrJson) {
+TEST_F(CorvanectlCatalogueTest, QueryPrintsEveryFieldAsTextOrJson) {
   ASSERT_EQ(Run({"query", "dhcp client"}), ExitOk) << err;
   EXPECT_EQ(out,
             "Name: Dhcp\n"
@@ -132,7 +132,7 @@ TEST_F(SmallComputerTest, QueryPrintsEveryFieldAsTextOrJson) {
   EXPECT_EQ(dhcp.at("description"), "Manages network configuration.");
 }
 
-TEST_F(SmallComputerTest, GroupsAsJson) {
+TEST_F(CorvanectlCatalogueTest, GroupsAsJson) {
   ASSERT_EQ(Run({"groups", "--json"}), ExitOk) << err;
   const json groups = json::parse(out);
   ASSERT_EQ(groups.size(), 6u);
@@ -142,7 +142,9 @@ TEST_F(SmallComputerTest, GroupsAsJson) {
                                        "members": ["Print Spooler, \"main\""]})"));
 }
 
-TEST_F(CtlFixture, NamesAreKeyNamesFirstThenDisplayNamesInAnyCase) {
+class CorvanectlNamesTest : public CtlFixture {};
+
+TEST_F(CorvanectlNamesTest, NamesAreKeyNamesFirstThenDisplayNamesInAnyCase) {
   MakeComputer({{"Alpha", "beta"}, {"Beta", "Gamma"}});
   struct Case {
     std::string name;
@@ -164,9 +166,9 @@ TEST_F(CtlFixture, NamesAreKeyNamesFirstThenDisplayNamesInAnyCase) {
 
 // App needs Database and Cache, Cache needs Database, Database needs Disk Helper and the group
 // Storage (whose member is Volume); Web Front needs a service that is not installed.
-class DependencyTreeTest : public CtlFixture {
+class CorvanectlDepsTest : public CtlFixture {
  protected:
-  DependencyTreeTest() {
+  CorvanectlDepsTest() {
     MakeComputer({{"App", "App Server", 3, {"Db", "Cache"}},
                   {"Cache", "Cache", 3, {"Db"}},
                   {"Db", "Database", 3, {"Disk"}, {"Storage"}},
@@ -177,7 +179,7 @@ class DependencyTreeTest : public CtlFixture {
   }
 };
 
-TEST_F(DependencyTreeTest, DepsPrintsThePanesTree) {
+TEST_F(CorvanectlDepsTest, DepsPrintsThePanesTree) {
   struct Case {
     std::vector<std::string> arguments;
     std::string lines;
@@ -198,7 +200,7 @@ TEST_F(DependencyTreeTest, DepsPrintsThePanesTree) {
   }
 }
 
-TEST_F(DependencyTreeTest, DepsAsJson) {
+TEST_F(CorvanectlDepsTest, DepsAsJson) {
   ASSERT_EQ(Run({"--json", "deps", "db"}), ExitOk) << err;
   EXPECT_EQ(json::parse(out), json::parse(R"({
       "name": "Db", "displayName": "Database", "kind": "dependencies", "fullTree": true,

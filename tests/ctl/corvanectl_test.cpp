@@ -20,7 +20,7 @@ namespace {
 using corvane::testing::TempFolder;
 using ::testing::HasSubstr;
 
-TEST(CtlCommandLineTest, ArgumentsAndTheirFaults) {
+TEST(CorvanectlCommandLineTest, ArgumentsAndTheirFaults) {
   struct Case {
     std::vector<std::string> arguments;
     std::string error;  // empty: valid
@@ -86,7 +86,7 @@ TEST(CtlCommandLineTest, ArgumentsAndTheirFaults) {
   }
 }
 
-TEST(CtlCommandLineTest, CommandsOperandsAndOptions) {
+TEST(CorvanectlCommandLineTest, CommandsOperandsAndOptions) {
   const auto options = [](Command command, auto&& set) {
     Options expected;
     expected.command = command;
@@ -209,7 +209,7 @@ TEST(CtlCommandLineTest, CommandsOperandsAndOptions) {
   }
 }
 
-TEST(CsvTest, FieldsAreQuotedOnlyWhenTheyMustBe) {
+TEST(CorvanectlCsvTest, FieldsAreQuotedOnlyWhenTheyMustBe) {
   struct Case {
     std::string text, field;
   };
@@ -220,7 +220,7 @@ TEST(CsvTest, FieldsAreQuotedOnlyWhenTheyMustBe) {
   }
 }
 
-TEST(CsvTest, FiltersAsTheServiceList) {
+TEST(CorvanectlCsvTest, FiltersAsTheServiceList) {
   struct Case {
     std::int32_t type;
     bool services, fs, kernel;

@@ -15,9 +15,9 @@ using json = nlohmann::json;
 
 // Two records of the service control manager and one of Tcpip in the System log, one record in
 // the Application log, an empty Security log. Times are shown in UTC.
-class EventCommandsTest : public CtlFixture {
+class CorvanectlEventsTest : public CtlFixture {
  protected:
-  EventCommandsTest() {
+  CorvanectlEventsTest() {
     setenv("TZ", "UTC", 1);
     tzset();
     MakeComputer({{"Web", "Web Front"}, {"Orphan", "Orphan"}});
@@ -48,7 +48,7 @@ const std::string Entered =
     "Information\t11.12.2006 08:00:00\tService Control Manager\tNone (0)\t0\t1\t7036\tN/A\tLAB\t"
     "System\n";
 
-TEST_F(EventCommandsTest, RecordsNewestFirst) {
+TEST_F(CorvanectlEventsTest, RecordsNewestFirst) {
   struct Case {
     std::vector<std::string> arguments;
     std::string lines;
@@ -71,7 +71,7 @@ TEST_F(EventCommandsTest, RecordsNewestFirst) {
   }
 }
 
-TEST_F(EventCommandsTest, JsonCarriesTheDescription) {
+TEST_F(CorvanectlEventsTest, JsonCarriesTheDescription) {
   ASSERT_EQ(Run({"--json", "events", "--service", "Web"}), ExitOk) << err;
   EXPECT_EQ(json::parse(out), json::parse(R"js([{
       "type": "Information", "dateTime": "11.12.2006 08:00:00",
@@ -80,7 +80,7 @@ TEST_F(EventCommandsTest, JsonCarriesTheDescription) {
       "description": "The Web Front service entered the running state."}])js"));
 }
 
-TEST_F(EventCommandsTest, AMissingLogIsAnErrorAfterTheOthers) {
+TEST_F(CorvanectlEventsTest, AMissingLogIsAnErrorAfterTheOthers) {
   std::filesystem::remove(folder.path("machine/eventlogs/Security.ini"));
   EXPECT_EQ(Run({"events", "--limit", "1"}), ExitFailed);
   EXPECT_EQ(out, Tcpip);

@@ -37,7 +37,7 @@ std::vector<FixtureService> WebRunning() {
   return services;
 }
 
-class ServiceOperationsTest : public CtlFixture {
+class CorvanectlOperationsTest : public CtlFixture {
  protected:
   std::string StateOf(const std::string& name) {
     std::ostringstream outStream, errStream;
@@ -53,7 +53,7 @@ class ServiceOperationsTest : public CtlFixture {
   }
 };
 
-TEST_F(ServiceOperationsTest, TranscriptsReadLikeTheConsole) {
+TEST_F(CorvanectlOperationsTest, TranscriptsReadLikeTheConsole) {
   struct Case {
     std::string what;
     std::vector<FixtureService> computer;
@@ -191,7 +191,7 @@ TEST_F(ServiceOperationsTest, TranscriptsReadLikeTheConsole) {
   }
 }
 
-TEST_F(ServiceOperationsTest, PauseResumesAPausedService) {
+TEST_F(CorvanectlOperationsTest, PauseResumesAPausedService) {
   MakeComputer(Services);
   ASSERT_EQ(Run({"pause", "Run"}), ExitOk) << err;
   EXPECT_EQ(Run({"pause", "Run"}), ExitOk) << err;
@@ -201,7 +201,7 @@ TEST_F(ServiceOperationsTest, PauseResumesAPausedService) {
   EXPECT_EQ(StateOf("Run"), "running");
 }
 
-TEST_F(ServiceOperationsTest, SetStartType) {
+TEST_F(CorvanectlOperationsTest, SetStartType) {
   MakeComputer(Services);
   EXPECT_EQ(Run({"set-start-type", "Runner", "disabled"}), ExitOk) << err;
   EXPECT_EQ(out, "\nservice: Runner\nsetting starttype: disabled\nstatus updated\n");
@@ -218,7 +218,7 @@ TEST_F(ServiceOperationsTest, SetStartType) {
   EXPECT_EQ(StartTypeOf("Run"), "disabled");
 }
 
-TEST_F(ServiceOperationsTest, BackupAndUninstall) {
+TEST_F(CorvanectlOperationsTest, BackupAndUninstall) {
   MakeComputer(Services);
   // Without the backup folder nothing is saved and nothing is deleted.
   EXPECT_EQ(Run({"uninstall", "Runner", "--yes"}), ExitFailed);

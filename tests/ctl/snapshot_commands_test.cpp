@@ -12,9 +12,9 @@ using json = nlohmann::json;
 
 // App needs Db; RpcSs is disabled (a snapshot corrects it to automatic); Kbd is a kernel driver,
 // never part of a snapshot.
-class SnapshotCommandsTest : public CtlFixture {
+class CorvanectlSnapshotTest : public CtlFixture {
  protected:
-  SnapshotCommandsTest() {
+  CorvanectlSnapshotTest() {
     MakeComputer({{"App", "App Server", 3, {"Db"}},
                   {"Db", "Database", 2, {}, {}, "", {"State=running"}},
                   {"Kbd", "Keyboard", 1, {}, {}, "", {"State=running"}, 1},
@@ -23,7 +23,7 @@ class SnapshotCommandsTest : public CtlFixture {
   std::string snapshot = folder.path("lab.snapshot");
 };
 
-TEST_F(SnapshotCommandsTest, TakeWritesTheWindowsFile) {
+TEST_F(CorvanectlSnapshotTest, TakeWritesTheWindowsFile) {
   ASSERT_EQ(Run({"snapshot", "take", snapshot}), ExitOk) << err;
   EXPECT_EQ(out, "");
   EXPECT_EQ(corvane::testing::TempFolder::readFile(snapshot),
@@ -40,7 +40,7 @@ TEST_F(SnapshotCommandsTest, TakeWritesTheWindowsFile) {
 
 // The entries: one that differs, one with a status that applying does not know, one whose
 // service is not installed, and RpcSs whose start type the window corrects to automatic.
-TEST_F(SnapshotCommandsTest, DiffAndApplyBringTheComputerInLine) {
+TEST_F(CorvanectlSnapshotTest, DiffAndApplyBringTheComputerInLine) {
   folder.write(
       "lab.snapshot",
       "[-options-]\r\nApplyStatus=1\r\nApplyStartType=1\r\n\r\n"
@@ -96,7 +96,7 @@ TEST_F(SnapshotCommandsTest, DiffAndApplyBringTheComputerInLine) {
             "Ghost: not installed\n");
 }
 
-TEST_F(SnapshotCommandsTest, ApplyFollowsTheFilesOptions) {
+TEST_F(CorvanectlSnapshotTest, ApplyFollowsTheFilesOptions) {
   folder.write(
       "lab.snapshot",
       "[-options-]\r\nApplyStatus=1\r\nApplyStartType=0\r\n"

@@ -31,27 +31,12 @@ std::string csvField(std::string_view text) {
   return quoted + '"';
 }
 
-bool passesFilter(std::int32_t serviceType, ListFilter filter) {
-  switch (filter) {
-    case ListFilter::Services:
-      return serviceType != 1 && serviceType != 2;
-    case ListFilter::FileSystemDrivers:
-      return serviceType == 2;
-    case ListFilter::KernelDrivers:
-      return serviceType == 1;
-    case ListFilter::All:
-      return true;
-  }
-  return false;
-}
-
-void writeServiceList(std::ostream& out, const corvane::Catalogue& catalogue, ListFilter filter) {
+void writeServiceList(std::ostream& out, const corvane::Catalogue& catalogue,
+                      const std::vector<std::size_t>& rows) {
   writeRow(out, {"Display Name", "Name", "Startup Type", "Status", "Service Type", "Executable",
                  "Desktop Interactive"});
-  for (std::size_t i = 0; i < catalogue.ServiceCount; ++i) {
+  for (const std::size_t i : rows) {
     const corvane::ServiceRecord& record = catalogue.ServiceTable[i];
-    if (!passesFilter(record.ServiceType, filter))
-      continue;
     writeRow(out, {record.DisplayName, record.ServiceName, record.StartTypeText, record.StateText,
                    record.TypeText, record.ExecutablePath, record.InteractiveText});
   }

@@ -2,14 +2,17 @@
 
 #include <memory>
 
-#include "common/text.h"
-#include "corvane/catalogue/refresh_catalogue.h"
 #include "corvane/shell/file_paths.h"
-#include "corvanectl/catalogue_csv.h"
+#include "corvane/shell/install_dir.h"
+#include "corvanectl/catalogue_commands.h"
 #include "corvanectl/ctl_command_line.h"
-#include "corvanectl/stream_dialogs.h"
+#include "corvanectl/event_commands.h"
+#include "corvanectl/service_operations.h"
+#include "corvanectl/snapshot_commands.h"
 #include "platform/clock.h"
 #ifdef _WIN32
+#include <windows.h>
+
 #include "platform/win32/win32_platform.h"
 #else
 #include "platform/sim/simulated_machine.h"
@@ -19,61 +22,87 @@ namespace corvanectl {
 
 namespace {
 
-int printCatalogue(platform::Platform& computer, const Options& options, std::ostream& out,
-                   std::ostream& err) {
-  platform::Scm& scm = computer.scm();
-  const platform::ScHandle manager = scm.openSCManager(platform::access::ScManagerAll);
-  if (manager == 0) {
-    const std::uint32_t error = scm.lastError();
-    err << "corvanectl: unable to open the service control manager: error " << error << ": "
-        << common::trim(computer.messages().messageText(error)) << '\n';
-    return ExitFailed;
+int runCommand(Session& session, const Options& options) {
+  switch (options.command) {
+    case Command::List:
+      return runList(session, options);
+    case Command::Query:
+      return runQuery(session, options);
+    case Command::Groups:
+      return runGroups(session, options);
+    case Command::Deps:
+      return runDeps(session, options);
+    case Command::Start:
+    case Command::Stop:
+    case Command::Restart:
+    case Command::Pause:
+    case Command::SetStartType:
+    case Command::Backup:
+    case Command::Uninstall:
+      return runServiceOperation(session, options);
+    case Command::SnapshotTake:
+      return runSnapshotTake(session, options);
+    case Command::SnapshotDiff:
+      return runSnapshotDiff(session, options);
+    case Command::SnapshotApply:
+      return runSnapshotApply(session, options);
+    case Command::Events:
+      return runEvents(session, options);
+    case Command::Help:
+      break;
   }
-  StreamDialogs dialogs(err);
-  corvane::Catalogue catalogue;
-  std::vector<platform::EnumServiceEntry> enumBuffer;
-  platform::ServiceConfig configBuffer;
-  platform::ServiceStatus statusBuffer;
-  corvane::RefreshCatalogue(
-      {scm, computer.registry(), dialogs, true, manager, enumBuffer, configBuffer, statusBuffer},
-      catalogue);
-  scm.closeServiceHandle(manager);
-  if (options.command == Command::List) {
-    writeServiceList(out, catalogue, options.filter);
-  } else {
-    writeGroups(out, catalogue);
-  }
-  out.flush();
-  return dialogs.reported() ? ExitFailed : ExitOk;
+  return ExitOk;
 }
+
+// The program folder, which holds the registry backups: the stored InstallDir when it is usable,
+// else the folder of the program.
+std::string installDirOf(platform::Platform& computer, const Environment& environment) {
+  return corvane::UsableStoredFolder(computer.registry())
+      .value_or(corvane::textOf(environment.programFolder));
+}
+
+#ifdef _WIN32
+
+std::unique_ptr<platform::Platform> openComputer(const Options&, const Environment&,
+                                                 std::ostream&) {
+  return platform::win32::openWindowsPlatform();
+}
+
+#else
+
+std::unique_ptr<platform::Platform> openComputer(const Options& options,
+                                                 const Environment& environment,
+                                                 std::ostream& err) {
+  static platform::RealClock clock;
+  const std::filesystem::path folder = options.machineFolder
+                                           ? corvane::pathOf(*options.machineFolder)
+                                           : corvane::MachineFolder(environment);
+  try {
+    return std::make_unique<platform::sim::SimulatedMachine>(folder, clock,
+                                                             environment.userRegistryFile);
+  } catch (const std::exception& failure) {
+    err << "corvanectl: cannot open the simulated computer in '" << corvane::textOf(folder)
+        << "': " << failure.what() << '\n';
+    return nullptr;
+  }
+}
+
+#endif
 
 }  // namespace
 
 #ifdef _WIN32
 
-Environment programEnvironment(const char*) {
-  return {};
-}
-
-int runCorvanectl(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
-                  const Environment&) {
-  std::string error;
-  const Options options = parseCommandLine(arguments, error);
-  if (!error.empty()) {
-    err << "corvanectl: " << error << "\n\n" << UsageText;
-    return ExitUsage;
-  }
-  if (options.command == Command::Help) {
-    out << UsageText;
-    return ExitOk;
-  }
-  if (options.machineFolder) {
-    err << "corvanectl: --machine needs the simulated computer, which the Windows build does "
-           "not have\n";
-    return ExitUsage;
-  }
-  const std::unique_ptr<platform::Platform> computer = platform::win32::openWindowsPlatform();
-  return printCatalogue(*computer, options, out, err);
+Environment programEnvironment(const char* argv0) {
+  std::wstring path(MAX_PATH, L'\0');
+  const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+  Environment environment;
+  std::error_code error;
+  environment.programFolder =
+      length > 0 && length < path.size()
+          ? std::filesystem::path(path.substr(0, length)).parent_path()
+          : std::filesystem::absolute(argv0 ? argv0 : "", error).parent_path();
+  return environment;
 }
 
 #else
@@ -85,6 +114,8 @@ Environment programEnvironment(const char* argv0) {
       error ? std::filesystem::absolute(argv0 ? argv0 : "", error).parent_path()
             : program.parent_path());
 }
+
+#endif
 
 int runCorvanectl(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
                   const Environment& environment) {
@@ -98,22 +129,18 @@ int runCorvanectl(const std::vector<std::string>& arguments, std::ostream& out, 
     out << UsageText;
     return ExitOk;
   }
-  const std::filesystem::path folder = options.machineFolder
-                                           ? corvane::pathOf(*options.machineFolder)
-                                           : corvane::MachineFolder(environment);
-  platform::RealClock clock;
-  std::unique_ptr<platform::sim::SimulatedMachine> computer;
-  try {
-    computer = std::make_unique<platform::sim::SimulatedMachine>(folder, clock,
-                                                                 environment.userRegistryFile);
-  } catch (const std::exception& failure) {
-    err << "corvanectl: cannot open the simulated computer in '" << corvane::textOf(folder)
-        << "': " << failure.what() << '\n';
-    return ExitFailed;
+#ifdef _WIN32
+  if (options.machineFolder) {
+    err << "corvanectl: --machine needs the simulated computer, which the Windows build does "
+           "not have\n";
+    return ExitUsage;
   }
-  return printCatalogue(*computer, options, out, err);
-}
-
 #endif
+  const std::unique_ptr<platform::Platform> computer = openComputer(options, environment, err);
+  if (!computer)
+    return ExitFailed;
+  Session session(*computer, installDirOf(*computer, environment), out, err);
+  return runCommand(session, options);
+}
 
 }  // namespace corvanectl

@@ -1,5 +1,4 @@
-// corvanectl from its arguments to its exit code: opens the computer, reads the catalogue and
-// prints what the command asks for.
+// corvanectl from its arguments to its exit code: opens the computer and runs the command.
 #pragma once
 
 #include <ostream>
@@ -7,15 +6,12 @@
 #include <vector>
 
 #include "corvane/shell/machine_folder.h"
+#include "corvanectl/ctl_session.h"
 
 namespace corvanectl {
 
-// Exit codes.
-inline constexpr int ExitOk = 0;
-inline constexpr int ExitFailed = 1;  // the computer could not be read, or an error was reported
-inline constexpr int ExitUsage = 2;
-
-// Where the computer is looked for when no --machine is given, as Corvane looks for it.
+// Where the computer is looked for when no --machine is given, as Corvane looks for it, and the
+// program's folder (InstallDir unless the per-user value names another).
 using Environment = corvane::MachineLookup;
 
 // The environment of the running program; `argv0` is used when the program's own path cannot be

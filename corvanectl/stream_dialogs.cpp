@@ -15,14 +15,15 @@ void StreamDialogs::showMessage(const std::string& text, corvane::BoxOwner) {
   writeLine("", text);
 }
 
-// One line: the caption, then the text with its line breaks as spaces.
-void StreamDialogs::writeLine(const std::string& caption, const std::string& text) {
-  std::string line = "corvanectl: ";
-  if (!caption.empty())
-    line += caption + ": ";
+std::string StreamDialogs::lineOf(const std::string& caption, const std::string& text) {
+  std::string line = caption.empty() ? "" : caption + ": ";
   for (const char c : text)
     line += c == '\n' || c == '\r' ? ' ' : c;
-  err_ << line << '\n';
+  return line.substr(0, line.find_last_not_of(' ') + 1);
+}
+
+void StreamDialogs::writeLine(const std::string& caption, const std::string& text) {
+  err_ << "corvanectl: " << lineOf(caption, text) << '\n';
   reported_ = true;
 }
 

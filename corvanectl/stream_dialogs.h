@@ -15,6 +15,10 @@ class StreamDialogs : public corvane::Dialogs {
   // Whether any message was written.
   bool reported() const { return reported_; }
 
+  // "caption: text" (or the text alone), with the text's line breaks as blanks and without
+  // trailing blanks.
+  static std::string lineOf(const std::string& caption, const std::string& text);
+
   corvane::DialogResult messageBox(
       const std::string& text, const std::string& caption, corvane::DialogIcon icon,
       corvane::DialogButtons buttons,

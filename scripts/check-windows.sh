@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 build=$root/${1:-build-win}
 
-packages=(wine wine64 g++-mingw-w64-x86-64-posix)
+packages=(wine wine64 g++-mingw-w64-x86-64-posix nlohmann-json3-dev)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||

@@ -10,6 +10,7 @@
 #include "corvanectl/catalogue_csv.h"
 #include "corvanectl/corvanectl_run.h"
 #include "corvanectl/ctl_command_line.h"
+#include "corvanectl/list_rows.h"
 #include "platform/sim/sim_registry.h"
 #include "support/temp_folder.h"
 
@@ -19,7 +20,7 @@ namespace {
 using corvane::testing::TempFolder;
 using ::testing::HasSubstr;
 
-TEST(CtlCommandLineTest, ArgumentsAndTheirFaults) {
+TEST(CorvanectlCommandLineTest, ArgumentsAndTheirFaults) {
   struct Case {
     std::vector<std::string> arguments;
     std::string error;  // empty: valid
@@ -85,7 +86,130 @@ TEST(CtlCommandLineTest, ArgumentsAndTheirFaults) {
   }
 }
 
-TEST(CsvTest, FieldsAreQuotedOnlyWhenTheyMustBe) {
+TEST(CorvanectlCommandLineTest, CommandsOperandsAndOptions) {
+  const auto options = [](Command command, auto&& set) {
+    Options expected;
+    expected.command = command;
+    set(expected);
+    return expected;
+  };
+  const auto none = [](Options&) {};
+  struct Case {
+    std::vector<std::string> arguments;
+    Options expected;
+  };
+  const std::vector<Case> cases = {
+      {{"--json", "list", "--search=net", "--state", "pending", "--start-type=disabled"},
+       options(Command::List,
+               [](Options& o) {
+                 o.json = true;
+                 o.search = "net";
+                 o.state = StateFilter::Pending;
+                 o.startType = 4;
+               })},
+      {{"list", "--search="}, options(Command::List, [](Options& o) { o.search = ""; })},
+      {{"--machine=m", "query", "Print Spooler"},
+       options(Command::Query,
+               [](Options& o) {
+                 o.machineFolder = "m";
+                 o.name = "Print Spooler";
+               })},
+      {{"deps", "--dependents", "Dhcp", "--one-level", "--json"},
+       options(Command::Deps,
+               [](Options& o) {
+                 o.name = "Dhcp";
+                 o.dependents = o.oneLevel = o.json = true;
+               })},
+      {{"start", "A", "--enable"},
+       options(Command::Start,
+               [](Options& o) {
+                 o.name = "A";
+                 o.enable = true;
+               })},
+      {{"--with-dependents", "stop", "A"},
+       options(Command::Stop,
+               [](Options& o) {
+                 o.name = "A";
+                 o.withDependents = true;
+               })},
+      {{"restart", "A"}, options(Command::Restart, [](Options& o) { o.name = "A"; })},
+      {{"pause", "A"}, options(Command::Pause, [](Options& o) { o.name = "A"; })},
+      {{"set-start-type", "A", "system"},
+       options(Command::SetStartType,
+               [](Options& o) {
+                 o.name = "A";
+                 o.newStartType = 1;
+               })},
+      {{"backup", "A"}, options(Command::Backup, [](Options& o) { o.name = "A"; })},
+      {{"uninstall", "--yes", "A"},
+       options(Command::Uninstall,
+               [](Options& o) {
+                 o.name = "A";
+                 o.yes = true;
+               })},
+      {{"snapshot", "take", "x.snapshot"},
+       options(Command::SnapshotTake, [](Options& o) { o.file = "x.snapshot"; })},
+      {{"--json", "snapshot", "diff", "x"},
+       options(Command::SnapshotDiff,
+               [](Options& o) {
+                 o.file = "x";
+                 o.json = true;
+               })},
+      {{"snapshot", "apply", "x", "--dry-run"},
+       options(Command::SnapshotApply,
+               [](Options& o) {
+                 o.file = "x";
+                 o.dryRun = true;
+               })},
+      {{"events", "--log=system", "--service", "Dhcp", "--limit", "0"},
+       options(Command::Events,
+               [](Options& o) {
+                 o.log = LogChoice::System;
+                 o.service = "Dhcp";
+                 o.limit = 0;
+               })},
+      {{"events"}, options(Command::Events, none)},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const Options parsed = parseCommandLine(c.arguments, error);
+    EXPECT_EQ(error, "") << ::testing::PrintToString(c.arguments);
+    EXPECT_TRUE(parsed == c.expected) << ::testing::PrintToString(c.arguments);
+  }
+
+  const std::vector<std::pair<std::vector<std::string>, std::string>> faults = {
+      {{"query"}, "query needs a service NAME"},
+      {{"query", "A", "B"}, "unexpected argument B"},
+      {{"set-start-type", "A"},
+       "set-start-type needs NAME and boot, system, automatic, manual or disabled"},
+      {{"set-start-type", "A", "Manual"},
+       "set-start-type takes boot, system, automatic, manual or disabled"},
+      {{"snapshot"}, "snapshot needs take, diff or apply and a FILE"},
+      {{"snapshot", "show", "x"}, "unknown snapshot command show"},
+      {{"snapshot", "apply"}, "snapshot apply needs a FILE"},
+      {{"start", "A", "--json"},
+       "--json belongs to the commands list, query, groups, deps, snapshot diff and events"},
+      {{"stop", "A", "--enable"}, "--enable belongs to the command start"},
+      {{"snapshot", "diff", "x", "--dry-run"}, "--dry-run belongs to the command snapshot apply"},
+      {{"list", "--json=yes"}, "--json takes no value"},
+      {{"list", "--state=paused", "--state", "halted"},
+       "--state takes stopped, running, paused or pending"},
+      {{"list", "--start-type", "Boot"},
+       "--start-type takes boot, system, automatic, manual or disabled"},
+      {{"events", "--limit", "-1"}, "--limit takes a number of records"},
+      {{"events", "--limit=ten"}, "--limit takes a number of records"},
+      {{"events", "--log", "setup"}, "--log takes application, security, system or all"},
+      {{"events", "--service"}, "--service needs a service NAME"},
+      {{"--machine=", "list"}, "--machine needs a folder"},
+  };
+  for (const auto& [arguments, message] : faults) {
+    std::string error;
+    parseCommandLine(arguments, error);
+    EXPECT_EQ(error, message) << ::testing::PrintToString(arguments);
+  }
+}
+
+TEST(CorvanectlCsvTest, FieldsAreQuotedOnlyWhenTheyMustBe) {
   struct Case {
     std::string text, field;
   };
@@ -96,7 +220,7 @@ TEST(CsvTest, FieldsAreQuotedOnlyWhenTheyMustBe) {
   }
 }
 
-TEST(CsvTest, FiltersAsTheServiceList) {
+TEST(CorvanectlCsvTest, FiltersAsTheServiceList) {
   struct Case {
     std::int32_t type;
     bool services, fs, kernel;
@@ -201,7 +325,7 @@ TEST_F(CorvanectlTest, GroupsPrintsEveryEntryWithItsMembers) {
 
 TEST_F(CorvanectlTest, HelpAndBadArguments) {
   EXPECT_EQ(run({"--help"}), ExitOk);
-  EXPECT_THAT(out, HasSubstr("Usage: corvanectl [--machine DIR] COMMAND"));
+  EXPECT_THAT(out, HasSubstr("Usage: corvanectl [--machine DIR] [--json] COMMAND"));
   EXPECT_EQ(err, "");
 
   EXPECT_EQ(run({"list", "--filter", "drivers"}), ExitUsage);

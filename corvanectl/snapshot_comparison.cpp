@@ -1,0 +1,102 @@
+#include "corvanectl/snapshot_comparison.h"
+
+#include "corvane/catalogue/catalogue_lookups.h"
+#include "corvane/snapshot/apply_snapshot.h"
+
+namespace corvanectl {
+
+namespace {
+
+bool differs(const EntryComparison& comparison, ComparedParts parts) {
+  return comparison.standing == EntryStanding::Differs &&
+         ((parts.startType && comparison.startTypeDiffers()) ||
+          (parts.state && comparison.stateDiffers()));
+}
+
+}  // namespace
+
+std::vector<EntryComparison> compareEntries(const corvane::Catalogue& catalogue,
+                                            const std::vector<corvane::SnapshotEntry>& entries) {
+  std::vector<EntryComparison> comparisons;
+  for (const corvane::SnapshotEntry& entry : entries) {
+    EntryComparison comparison;
+    comparison.entry = entry;
+    const std::ptrdiff_t record =
+        corvane::findRecordByServiceName(catalogue, entry.Name, corvane::LetterCase::Ignored);
+    if (record < 0) {
+      comparison.standing = EntryStanding::Missing;
+    } else if (!corvane::StartTypeOfText(entry.StartupType) ||
+               !corvane::StateOfText(entry.Status)) {
+      comparison.standing = EntryStanding::Invalid;
+    } else {
+      const corvane::ServiceRecord& service =
+          catalogue.ServiceTable[static_cast<std::size_t>(record)];
+      comparison.startTypeNow = service.StartTypeText;
+      comparison.stateNow =
+          service.StateText == "running" || service.StateText == "paused" ? "started" : "stopped";
+      if (comparison.startTypeDiffers() || comparison.stateDiffers())
+        comparison.standing = EntryStanding::Differs;
+    }
+    comparisons.push_back(std::move(comparison));
+  }
+  return comparisons;
+}
+
+bool writeDifferences(std::ostream& out, const std::vector<EntryComparison>& comparisons,
+                      ComparedParts parts) {
+  bool written = false;
+  for (const EntryComparison& c : comparisons) {
+    const corvane::SnapshotEntry& entry = c.entry;
+    if (c.standing == EntryStanding::Missing) {
+      out << entry.Name << ": not installed\n";
+    } else if (c.standing == EntryStanding::Invalid) {
+      out << entry.Name << ": invalid entry: startup type '" << entry.StartupType << "', status '"
+          << entry.Status << "'\n";
+    } else if (differs(c, parts)) {
+      out << entry.Name << ": ";
+      if (parts.startType)
+        out << c.startTypeNow << " -> " << entry.StartupType;
+      if (parts.startType && parts.state)
+        out << ", ";
+      if (parts.state)
+        out << c.stateNow << " -> " << entry.Status;
+      out << '\n';
+    } else {
+      continue;
+    }
+    written = true;
+  }
+  return written;
+}
+
+nlohmann::json differencesJson(const std::vector<EntryComparison>& comparisons) {
+  nlohmann::json differences = nlohmann::json::array();
+  nlohmann::json missing = nlohmann::json::array();
+  nlohmann::json invalid = nlohmann::json::array();
+  for (const EntryComparison& c : comparisons) {
+    const corvane::SnapshotEntry& entry = c.entry;
+    switch (c.standing) {
+      case EntryStanding::Same:
+        break;
+      case EntryStanding::Differs:
+        differences.push_back(
+            {{"name", entry.Name},
+             {"displayName", entry.DisplayName},
+             {"startType", {{"now", c.startTypeNow}, {"wanted", entry.StartupType}}},
+             {"state", {{"now", c.stateNow}, {"wanted", entry.Status}}}});
+        break;
+      case EntryStanding::Missing:
+        missing.push_back({{"name", entry.Name}, {"displayName", entry.DisplayName}});
+        break;
+      case EntryStanding::Invalid:
+        invalid.push_back({{"name", entry.Name},
+                           {"displayName", entry.DisplayName},
+                           {"startupType", entry.StartupType},
+                           {"status", entry.Status}});
+        break;
+    }
+  }
+  return {{"differences", differences}, {"missing", missing}, {"invalid", invalid}};
+}
+
+}  // namespace corvanectl

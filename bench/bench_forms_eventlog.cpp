@@ -1,8 +1,12 @@
 // The event list over generated logs: a full fill of "All" (read, one model reset, one sort) with
-// the first paint, a sort by a column click, the peak memory of a process that opens the computer
-// and fills the list, and a quick fill that finds nothing new.
+// the first paint and the longest time it keeps messages waiting, a sort by a column click, the
+// peak memory of a process that opens the computer and fills the list, and a quick fill that finds
+// nothing new.
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
+#include <QTimer>
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -27,15 +31,48 @@ void showAllLogs(bench::FormsWorld& world) {
   world.form->ReactivateEventLogs();
 }
 
+// The longest stretch in which pending window messages could not run: a timer of no interval
+// fires whenever they run.
+class MessageGaps {
+ public:
+  MessageGaps() {
+    timer_.setInterval(0);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { note(); });
+  }
+  void start() {
+    sinceMessages_.start();
+    timer_.start();
+  }
+  void stop() {
+    note();
+    timer_.stop();
+  }
+  double longestMs() const { return static_cast<double>(longestNs_) / 1e6; }
+
+ private:
+  void note() {
+    longestNs_ = std::max(longestNs_, sinceMessages_.nsecsElapsed());
+    sinceMessages_.restart();
+  }
+
+  QTimer timer_;
+  QElapsedTimer sinceMessages_;
+  qint64 longestNs_ = 0;
+};
+
 void BM_EventListFullFill(benchmark::State& state) {
   bench::FormsWorld world(kServices, bench::eventLogsOfSize(static_cast<int>(state.range(0))));
   showAllLogs(world);
+  MessageGaps gaps;
   for (auto _ : state) {
+    gaps.start();
     world.program.FullRefresh = true;
     world.form->FillEventList();
     world.form->EventLog->repaint();
+    gaps.stop();
   }
   state.counters["rows"] = world.form->EventListModel().rowCount();
+  state.counters["longest_pause_ms"] = gaps.longestMs();
 }
 BENCHMARK(BM_EventListFullFill)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EventListFullFill)->Arg(1000000)->Iterations(2)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <memory>
+#include <optional>
 
 #include "bench/sim_machine_generator.h"
 #include "corvane/catalogue/refresh_catalogue.h"
@@ -29,10 +30,27 @@ inline QApplication& formsApplication() {
 
 class FormsWorld {
  public:
-  explicit FormsWorld(int serviceCount) : generated_(serviceCount) {
+  explicit FormsWorld(int serviceCount, std::optional<GeneratedEventLogs> logs = {}) {
+    generated_.emplace(serviceCount, logs);
+    open(generated_->folder(), generated_->userRegistryFile());
+  }
+  // A window over a machine folder that is there already.
+  FormsWorld(const std::filesystem::path& machineFolder,
+             const std::filesystem::path& userRegistryFile) {
+    open(machineFolder, userRegistryFile);
+  }
+
+  corvane::ProgramState program;
+  corvane::RequestState request;
+  std::unique_ptr<corvane::TMainForm> form;
+  std::unique_ptr<corvane::TConsole> console;
+
+ private:
+  void open(const std::filesystem::path& machineFolder,
+            const std::filesystem::path& userRegistryFile) {
     formsApplication();
-    machine_ = std::make_unique<platform::sim::SimulatedMachine>(generated_.folder(), clock_,
-                                                                 generated_.userRegistryFile());
+    machine_ =
+        std::make_unique<platform::sim::SimulatedMachine>(machineFolder, clock_, userRegistryFile);
     program.MainRegistry = &machine_->registry();
     readCatalogue();
     form = std::make_unique<corvane::TMainForm>(*machine_, dialogs_, program, request);
@@ -47,12 +65,6 @@ class FormsWorld {
     QCoreApplication::processEvents();
   }
 
-  corvane::ProgramState program;
-  corvane::RequestState request;
-  std::unique_ptr<corvane::TMainForm> form;
-  std::unique_ptr<corvane::TConsole> console;
-
- private:
   void readCatalogue() {
     platform::Scm& scm = machine_->scm();
     const platform::ScHandle manager = scm.openSCManager(platform::access::ScManagerAll);
@@ -69,7 +81,7 @@ class FormsWorld {
     scm.closeServiceHandle(manager);
   }
 
-  GeneratedMachine generated_;
+  std::optional<GeneratedMachine> generated_;
   platform::VirtualClock clock_;
   std::unique_ptr<platform::sim::SimulatedMachine> machine_;
   corvane::testing::ScriptedDialogs dialogs_;

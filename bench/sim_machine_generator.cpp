@@ -1,6 +1,7 @@
 #include "sim_machine_generator.h"
 
 #include <cstdio>
+#include <ctime>
 #include <random>
 #include <string>
 #include <vector>
@@ -126,7 +127,93 @@ std::string systemLogText(int serviceCount) {
   return text;
 }
 
+// One kind of log: its sources, and the types, categories and users its records take.
+struct LogKind {
+  const char* name;
+  std::vector<const char*> sources;
+  std::vector<int> types;
+  std::vector<const char*> categories;  // empty: category 0
+};
+
+const LogKind& logKind(int which) {
+  static const LogKind kinds[] = {
+      {"Application",
+       {"MsiInstaller", "Userenv", "Winlogon", "LoadPerf", "SceCli", "Application Error",
+        "Application Hang", "ESENT", "WinMgmt", "VSS", "SecurityCenter", "Dr Watson"},
+       {4, 4, 4, 4, 1, 2, 0},
+       {}},
+      {"Security",
+       {"Security"},
+       {8, 8, 8, 16},
+       {"System Event", "Logon/Logoff", "Object Access", "Privilege Use", "Detailed Tracking",
+        "Policy Change", "Account Management", "Account Logon"}},
+      {"System",
+       {"Service Control Manager", "EventLog", "Tcpip", "Dhcp", "W32Time", "Srv", "Print", "Disk",
+        "atapi", "Browser", "NetBT", "DCOM"},
+       {4, 4, 4, 2, 1},
+       {}},
+  };
+  return kinds[which];
+}
+
+// "YYYY-MM-DD HH:MM:SS" of seconds since 1970, UTC.
+std::string utcText(std::time_t seconds) {
+  std::tm parts{};
+  gmtime_r(&seconds, &parts);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
+  return text;
+}
+
+std::string generatedLogText(int which, int recordCount) {
+  const LogKind& kind = logKind(which);
+  std::minstd_rand random(static_cast<std::uint_fast32_t>(1234 + which));
+  const auto pick = [&](std::size_t count) { return random() % count; };
+  constexpr std::time_t kStart = 1136073600;  // 2006-01-01 00:00:00
+  std::string text = "[Log]\r\nNextRecord=" + std::to_string(recordCount + 1) + "\r\n\r\n";
+  text.reserve(static_cast<std::size_t>(recordCount) * 170);
+  for (int i = 0; i < recordCount; ++i) {
+    const std::string source = kind.sources[pick(kind.sources.size())];
+    const bool controlManager = source == "Service Control Manager";
+    text.append("[").append(std::to_string(i + 1)).append("]\r\nType=");
+    text.append(std::to_string(kind.types[pick(kind.types.size())]));
+    // Mostly growing, a few seconds apart, sometimes out of order or at the same second.
+    text.append("\r\nTime=").append(utcText(kStart + std::time_t{i} * 20 + pick(40)));
+    text.append("\r\nSource=").append(source).append("\r\n");
+    if (!kind.categories.empty()) {
+      const std::size_t category = pick(kind.categories.size());
+      text.append("Category=").append(std::to_string(category + 1)).append("\r\n");
+      text.append("CategoryName=").append(kind.categories[category]).append("\r\n");
+    }
+    text.append("EventID=")
+        .append(controlManager ? "1073748860" : std::to_string(1000 + pick(60)))
+        .append("\r\n");
+    if (!kind.categories.empty() || pick(3) == 0) {
+      text.append("User=").append(pick(4) == 0
+                                      ? std::string("NT AUTHORITY\\SYSTEM")
+                                      : numbered("BENCH\\user%03d", static_cast<int>(pick(100))));
+      text.append("\r\n");
+    }
+    text.append("Computer=BENCH\r\n");
+    const std::size_t strings = pick(3);
+    if (strings > 0 || controlManager)
+      text.append("String1=").append(serviceName(static_cast<int>(pick(10000)))).append("\r\n");
+    if (strings > 1 || controlManager)
+      text.append("String2=").append(pick(2) == 0 ? "running" : "stopped").append("\r\n");
+    text.append("\r\n");
+  }
+  return text;
+}
+
+constexpr const char* kMessagesText =
+    "[Service Control Manager]\r\n7036=The %1 service entered the %2 state.\r\n";
+
 }  // namespace
+
+GeneratedEventLogs eventLogsOfSize(int total) {
+  const int third = total / 3;
+  return {third, third, total - 2 * third};
+}
 
 void writeGeneratedMachine(const std::filesystem::path& folder, int serviceCount) {
   std::filesystem::create_directories(folder / "eventlogs");
@@ -136,17 +223,27 @@ void writeGeneratedMachine(const std::filesystem::path& folder, int serviceCount
   common::writeFileAtomically(folder / "eventlogs" / "Application.ini",
                               "[Log]\r\nNextRecord=1\r\n");
   common::writeFileAtomically(folder / "eventlogs" / "Security.ini", "[Log]\r\nNextRecord=1\r\n");
-  common::writeFileAtomically(
-      folder / "eventlogs" / "messages.ini",
-      "[Service Control Manager]\r\n7036=The %1 service entered the %2 state.\r\n");
+  common::writeFileAtomically(folder / "eventlogs" / "messages.ini", kMessagesText);
 }
 
-GeneratedMachine::GeneratedMachine(int serviceCount) {
+void writeGeneratedEventLogs(const std::filesystem::path& folder, const GeneratedEventLogs& logs) {
+  std::filesystem::create_directories(folder / "eventlogs");
+  const int counts[] = {logs.application, logs.security, logs.system};
+  for (int which = 0; which < 3; ++which) {
+    common::writeFileAtomically(folder / "eventlogs" / (std::string(logKind(which).name) + ".ini"),
+                                generatedLogText(which, counts[which]));
+  }
+  common::writeFileAtomically(folder / "eventlogs" / "messages.ini", kMessagesText);
+}
+
+GeneratedMachine::GeneratedMachine(int serviceCount, std::optional<GeneratedEventLogs> logs) {
   std::random_device random;
   root_ = std::filesystem::temp_directory_path() /
           ("corvane-bench-" + std::to_string(random()) + std::to_string(random()));
   folder_ = root_ / "machine";
   writeGeneratedMachine(folder_, serviceCount);
+  if (logs)
+    writeGeneratedEventLogs(folder_, *logs);
 }
 
 GeneratedMachine::~GeneratedMachine() {

@@ -2,8 +2,19 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 
 namespace bench {
+
+// The record counts of the three event logs of a generated computer.
+struct GeneratedEventLogs {
+  int application = 0;
+  int security = 0;
+  int system = 0;
+};
+
+// `total` records spread over the three logs, a third each.
+GeneratedEventLogs eventLogsOfSize(int total);
 
 // Writes a machine folder (registry.reg, services.ini, three event logs) with `serviceCount`
 // services and drivers into `folder`, which is created when missing. Every service has a display
@@ -11,10 +22,16 @@ namespace bench {
 // every fourth service depends on the one before it and on a group; every third one runs.
 void writeGeneratedMachine(const std::filesystem::path& folder, int serviceCount);
 
+// Writes the machine's three event logs anew with the given record counts, and messages.ini. The
+// records vary as a real computer's do: types, sources, categories, users, identifiers and
+// insertion strings; their times grow with some disorder and some equal times.
+void writeGeneratedEventLogs(const std::filesystem::path& folder, const GeneratedEventLogs& logs);
+
 // A generated machine in a fresh temporary folder, removed with it.
 class GeneratedMachine {
  public:
-  explicit GeneratedMachine(int serviceCount);
+  // The event logs are those of writeGeneratedMachine unless `logs` are given.
+  explicit GeneratedMachine(int serviceCount, std::optional<GeneratedEventLogs> logs = {});
   ~GeneratedMachine();
   GeneratedMachine(const GeneratedMachine&) = delete;
   GeneratedMachine& operator=(const GeneratedMachine&) = delete;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <random>
 #include <system_error>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -217,7 +218,8 @@ void writeFileAtomically(const fs::path& path, std::string_view bytes) {
   writeAndReplace(path, bytes);
 }
 
-std::string readFile(const fs::path& path, std::uintmax_t maxBytes) {
+void readFileInPieces(const fs::path& path, std::uintmax_t maxBytes,
+                      const std::function<void(std::string_view)>& piece) {
   std::error_code error;
   const fs::file_status status = fs::status(path, error);
   if (status.type() == fs::file_type::not_found) {
@@ -244,23 +246,33 @@ std::string readFile(const fs::path& path, std::uintmax_t maxBytes) {
     throw FileError(FileError::Kind::ReadFailed, path,
                     code != 0 ? systemReason(code) : std::string("it cannot be opened"));
   }
-  std::string bytes;
-  if (!error) {
-    bytes.reserve(static_cast<std::size_t>(size));
-  }
   // The file may have grown since its size was read: never take more than the limit allows.
-  char buffer[65536];
+  std::vector<char> buffer(65536);
+  std::uintmax_t read = 0;
   while (in) {
-    in.read(buffer, sizeof buffer);
+    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
     const auto count = static_cast<std::size_t>(in.gcount());
-    if (bytes.size() + count > maxBytes) {
+    read += count;
+    if (read > maxBytes) {
       throw FileError(FileError::Kind::TooLarge, path, tooLarge);
     }
-    bytes.append(buffer, count);
+    if (count > 0) {
+      piece(std::string_view(buffer.data(), count));
+    }
   }
   if (in.bad()) {
     throw FileError(FileError::Kind::ReadFailed, path, "the file could not be read to its end");
   }
+}
+
+std::string readFile(const fs::path& path, std::uintmax_t maxBytes) {
+  std::string bytes;
+  std::error_code error;
+  const std::uintmax_t size = fs::file_size(path, error);
+  if (!error && size <= maxBytes) {
+    bytes.reserve(static_cast<std::size_t>(size));
+  }
+  readFileInPieces(path, maxBytes, [&](std::string_view piece) { bytes.append(piece); });
   return bytes;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -33,5 +34,10 @@ void writeFileAtomically(const std::filesystem::path& path, std::string_view byt
 // The whole content of a regular file. Throws FileError: Missing when nothing is at the path,
 // NotRegularFile for a folder or device, TooLarge past maxBytes, ReadFailed otherwise.
 std::string readFile(const std::filesystem::path& path, std::uintmax_t maxBytes);
+
+// The content of a regular file handed to `piece` in order, a piece at a time, so that the file
+// is never held whole; throws as readFile does (TooLarge possibly after some pieces).
+void readFileInPieces(const std::filesystem::path& path, std::uintmax_t maxBytes,
+                      const std::function<void(std::string_view)>& piece);
 
 }  // namespace common

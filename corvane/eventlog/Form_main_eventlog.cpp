@@ -16,8 +16,8 @@ namespace corvane {
 QTreeView* TMainForm::BuildEventLog() {
   eventLogComponents_ =
       std::make_unique<EventLogComponents>(machine_.eventLogs(), machine_.messages());
-  eventListModel_ =
-      new QtEventListModel(images_, program_.EventSortColumn, eventLogState_.EventSortFlag, this);
+  eventListModel_ = new QtEventListModel(images_, machine_.clock(), program_.EventSortColumn,
+                                         eventLogState_.EventSortFlag, this);
   auto* list = new QTreeView;
   list->setObjectName("EventLog");
   list->setModel(eventListModel_);
@@ -104,8 +104,9 @@ void TMainForm::FillEventList() {
   EventFillHooks hooks;
   hooks.closing = [this] { return request_.Closing; };
   hooks.progress = [this](double percent) { DrawStatusProgress(percent); };
+  hooks.messages = [] { QCoreApplication::processEvents(); };
   eventListModel_->fill(*eventLogComponents_, SelectedEventFilter(), program_.FullRefresh,
-                        eventLogState_, machine_.clock(), hooks);
+                        eventLogState_, hooks);
   QCoreApplication::processEvents();
   EventLog->setUpdatesEnabled(true);
   ListCount2->setText(QString::number(eventListModel_->rowCount()));

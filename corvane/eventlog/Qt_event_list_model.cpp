@@ -14,29 +14,28 @@ Qt::Alignment columnAlignment(int column) {
 
 }  // namespace
 
-QtEventListModel::QtEventListModel(const QtImageList& images, int& sortColumn,
-                                   std::array<bool, EventColumnCount>& sortFlags, QObject* parent)
-    : QAbstractTableModel(parent), images_(images), list_(sortColumn, sortFlags) {}
+QtEventListModel::QtEventListModel(const QtImageList& images, platform::Clock& clock,
+                                   int& sortColumn, std::array<bool, EventColumnCount>& sortFlags,
+                                   QObject* parent)
+    : QAbstractTableModel(parent), images_(images), list_(clock, sortColumn, sortFlags) {}
 
 EventRowsRead QtEventListModel::fill(EventLogComponents& components, EventFilter filter,
-                                     bool fullRefresh, EventLogState& state, platform::Clock& clock,
+                                     bool fullRefresh, EventLogState& state,
                                      const EventFillHooks& hooks) {
   state.EventListNeverFilled = false;
-  EventRowsRead read = readEventRows(components, filter, fullRefresh, state, clock, hooks);
+  EventRowsRead read = readEventRows(list_, components, filter, fullRefresh, state, hooks);
   if (fullRefresh) {
     beginResetModel();
-    list_.clear();
-    list_.append(std::move(read.rows));
-    if (!read.stoppedByClosing) {
-      list_.sort();
-    }
+    list_.assign(std::move(read.rows), std::move(read.texts), std::move(read.order));
     endResetModel();
   } else if (!read.rows.empty()) {
     beginInsertRows({}, 0, static_cast<int>(read.rows.size()) - 1);
-    list_.prepend(std::move(read.rows));
+    list_.prepend(std::move(read.rows), read.texts);
     endInsertRows();
   }
   read.rows.clear();
+  read.texts = EventTexts();
+  read.order.clear();
   return read;
 }
 
@@ -58,7 +57,7 @@ void QtEventListModel::columnClick(int column) {
 }
 
 int QtEventListModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(list_.rows().size());
+  return parent.isValid() ? 0 : static_cast<int>(list_.size());
 }
 
 int QtEventListModel::columnCount(const QModelIndex& parent) const {
@@ -72,9 +71,9 @@ QVariant QtEventListModel::data(const QModelIndex& index, int role) const {
   const EventRow& shown = row(index.row());
   switch (role) {
     case Qt::DisplayRole:
-      return QString::fromStdString(shown.texts[static_cast<std::size_t>(index.column())]);
+      return QString::fromStdString(list_.text(shown, index.column()));
     case Qt::DecorationRole:
-      return index.column() == EventTypeColumn ? QVariant(images_.icon(shown.image)) : QVariant();
+      return index.column() == EventTypeColumn ? QVariant(images_.icon(shown.image())) : QVariant();
     case Qt::TextAlignmentRole:
       return QVariant::fromValue(columnAlignment(index.column()));
     default:

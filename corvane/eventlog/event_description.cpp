@@ -63,14 +63,14 @@ std::vector<std::string> eventDescriptionLines(std::string_view text,
 
 EventDetails describeEventRow(EventLogComponents& components, const EventRow& row,
                               platform::SystemMessages& messages) {
-  NtEventLog* component = components.byEvSrc(row.evSrc());
+  NtEventLog* component = components.byEvSrc(row.evSrc);
   if (component == nullptr) {
-    throw EventLogError("No event log is named '" + row.evSrc() + "'.");
+    throw EventLogError("No event log is named '" + std::string(row.evSrc) + "'.");
   }
   const EventItem item = component->Objects(row.index);
   if (item.recordNumber != row.recordNumber) {
     throw EventLogError("Event record " + std::to_string(row.recordNumber) + " of the " +
-                        row.evSrc() + " log no longer exists.");
+                        row.evSrc + " log no longer exists.");
   }
   EventDetails details;
   details.group = item.sourceName;

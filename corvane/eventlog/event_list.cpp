@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <exception>
-#include <iterator>
 #include <numeric>
 
 #include "corvane/catalogue/service_list.h"
+#include "corvane/eventlog/event_row_order.h"
 
 namespace corvane {
 
@@ -18,21 +18,33 @@ int compareValues(T a, T b) {
 
 }  // namespace
 
-EventList::EventList(int& sortColumn, std::array<bool, EventColumnCount>& sortFlags)
-    : sortColumn_(sortColumn), sortFlags_(sortFlags) {}
+EventList::EventList(platform::Clock& clock, int& sortColumn,
+                     std::array<bool, EventColumnCount>& sortFlags)
+    : clock_(clock), sortColumn_(sortColumn), sortFlags_(sortFlags) {}
 
-void EventList::append(std::vector<EventRow>&& rows) {
-  if (rows_.empty()) {
-    rows_ = std::move(rows);
-    return;
-  }
-  rows_.insert(rows_.end(), std::make_move_iterator(rows.begin()),
-               std::make_move_iterator(rows.end()));
+std::string EventList::text(const EventRow& row, int column) const {
+  return eventRowText(row, column, texts_, clock_);
 }
 
-void EventList::prepend(std::vector<EventRow>&& rows) {
-  rows_.insert(rows_.begin(), std::make_move_iterator(rows.begin()),
-               std::make_move_iterator(rows.end()));
+void EventList::assign(std::vector<EventRow>&& rows, EventTexts&& texts,
+                       std::vector<std::uint32_t>&& order) {
+  rows_ = std::move(rows);
+  texts_ = std::move(texts);
+  shown_ = std::move(order);
+}
+
+void EventList::prepend(std::vector<EventRow>&& rows, const EventTexts& texts) {
+  std::vector<std::uint32_t> onTop;
+  onTop.reserve(rows.size());
+  for (EventRow& row : rows) {
+    row.source = texts_.add(texts[row.source]);
+    row.category = texts_.add(texts[row.category]);
+    row.user = texts_.add(texts[row.user]);
+    row.computer = texts_.add(texts[row.computer]);
+    onTop.push_back(static_cast<std::uint32_t>(rows_.size()));
+    rows_.push_back(row);
+  }
+  shown_.insert(shown_.begin(), onTop.begin(), onTop.end());
 }
 
 int EventList::compare(const EventRow& a, const EventRow& b) const {
@@ -56,8 +68,7 @@ int EventList::compare(const EventRow& a, const EventRow& b) const {
       order = compareValues(b.id, a.id);
       break;
     default:
-      order = compareServText(a.texts[static_cast<std::size_t>(column)],
-                              b.texts[static_cast<std::size_t>(column)]);
+      order = compareServText(text(a, column), text(b, column));
       break;
   }
   return flag ? order : -order;
@@ -65,7 +76,7 @@ int EventList::compare(const EventRow& a, const EventRow& b) const {
 
 std::vector<std::size_t> EventList::columnClick(int column) {
   if (column < 0 || column >= EventColumnCount) {
-    std::vector<std::size_t> unmoved(rows_.size());
+    std::vector<std::size_t> unmoved(shown_.size());
     std::iota(unmoved.begin(), unmoved.end(), std::size_t{0});
     return unmoved;
   }
@@ -77,25 +88,29 @@ std::vector<std::size_t> EventList::columnClick(int column) {
   return sort();
 }
 
+std::vector<std::uint32_t> EventList::sorted(const std::vector<EventRow>& rows, EventTexts& texts,
+                                             std::vector<std::uint32_t> order,
+                                             const std::function<void()>& between) const {
+  const bool flag = sortColumn_ >= 0 && sortColumn_ < EventColumnCount && sortFlag(sortColumn_);
+  return eventRowOrder(rows, std::move(order), texts, sortColumn_, flag, between);
+}
+
 std::vector<std::size_t> EventList::sort() {
-  std::vector<std::size_t> order(rows_.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
-    return compare(rows_[a], rows_[b]) < 0;
-  });
-  std::vector<EventRow> sorted;
-  sorted.reserve(rows_.size());
-  std::vector<std::size_t> newPosition(rows_.size());
+  std::vector<std::uint32_t> order = sorted(rows_, texts_, shown_);
+  std::vector<std::uint32_t> positionOfRow(rows_.size());
   for (std::size_t position = 0; position < order.size(); ++position) {
-    sorted.push_back(std::move(rows_[order[position]]));
-    newPosition[order[position]] = position;
+    positionOfRow[order[position]] = static_cast<std::uint32_t>(position);
   }
-  rows_ = std::move(sorted);
+  std::vector<std::size_t> newPosition(shown_.size());
+  for (std::size_t old = 0; old < shown_.size(); ++old) {
+    newPosition[old] = positionOfRow[shown_[old]];
+  }
+  shown_ = std::move(order);
   return newPosition;
 }
 
-EventRowsRead readEventRows(EventLogComponents& components, EventFilter filter, bool fullRefresh,
-                            EventLogState& state, platform::Clock& clock,
+EventRowsRead readEventRows(const EventList& list, EventLogComponents& components,
+                            EventFilter filter, bool fullRefresh, EventLogState& state,
                             const EventFillHooks& hooks) {
   EventRowsRead read;
   std::array<std::uint32_t, 3> counts{};
@@ -109,6 +124,7 @@ EventRowsRead readEventRows(EventLogComponents& components, EventFilter filter, 
     state.HighestListedRecord = {};
     read.rows.reserve(read.reserve);
   }
+  std::uint32_t sinceMessages = 0;
   for (const EventLogId log : AllEventLogs) {
     if (!filterSelects(filter, log)) {
       continue;
@@ -118,6 +134,10 @@ EventRowsRead readEventRows(EventLogComponents& components, EventFilter filter, 
     const std::uint32_t listedBefore = highest;
     const std::uint32_t count = counts[static_cast<std::size_t>(log)];
     for (std::uint32_t i = 0; i < count; ++i) {
+      if (hooks.messages && ++sinceMessages == RecordsBetweenMessages) {
+        sinceMessages = 0;
+        hooks.messages();
+      }
       if (hooks.closing && hooks.closing()) {
         read.stoppedByClosing = true;
         break;
@@ -136,7 +156,7 @@ EventRowsRead readEventRows(EventLogComponents& components, EventFilter filter, 
         continue;
       }
       highest = std::max(highest, item.recordNumber);
-      read.rows.push_back(makeEventRow(item, eventLogName(log), clock));
+      read.rows.push_back(makeEventRow(item, eventLogName(log), read.texts));
     }
     if (read.stoppedByClosing) {
       break;
@@ -145,25 +165,28 @@ EventRowsRead readEventRows(EventLogComponents& components, EventFilter filter, 
   if (!fullRefresh) {
     // Each new record went on top of the list, so the last one read stands first.
     std::reverse(read.rows.begin(), read.rows.end());
+  } else {
+    read.order.resize(read.rows.size());
+    std::iota(read.order.begin(), read.order.end(), std::uint32_t{0});
+    if (!read.stoppedByClosing) {
+      read.order = list.sorted(read.rows, read.texts, std::move(read.order), hooks.messages);
+    }
   }
   return read;
 }
 
 EventRowsRead fillEventList(EventList& list, EventLogComponents& components, EventFilter filter,
-                            bool fullRefresh, EventLogState& state, platform::Clock& clock,
-                            const EventFillHooks& hooks) {
+                            bool fullRefresh, EventLogState& state, const EventFillHooks& hooks) {
   state.EventListNeverFilled = false;
-  EventRowsRead read = readEventRows(components, filter, fullRefresh, state, clock, hooks);
+  EventRowsRead read = readEventRows(list, components, filter, fullRefresh, state, hooks);
   if (fullRefresh) {
-    list.clear();
-    list.append(std::move(read.rows));
-    if (!read.stoppedByClosing) {
-      list.sort();
-    }
+    list.assign(std::move(read.rows), std::move(read.texts), std::move(read.order));
   } else {
-    list.prepend(std::move(read.rows));
+    list.prepend(std::move(read.rows), read.texts);
   }
   read.rows.clear();
+  read.texts = EventTexts();
+  read.order.clear();
   return read;
 }
 

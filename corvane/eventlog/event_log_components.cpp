@@ -28,7 +28,7 @@ EventLogComponents::EventLogComponents(platform::EventLogs& logs,
   }
 }
 
-NtEventLog* EventLogComponents::byEvSrc(const std::string& evSrc) {
+NtEventLog* EventLogComponents::byEvSrc(std::string_view evSrc) {
   for (const EventLogId log : AllEventLogs) {
     if (evSrc == eventLogName(log)) {
       return &(*this)[log];

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "corvane/eventlog/event_log_state.h"
 #include "corvane/eventlog/nt_event_log.h"
@@ -29,7 +30,7 @@ struct EventLogComponents {
 
   NtEventLog& operator[](EventLogId log) { return all[static_cast<std::size_t>(log)]; }
   // The component whose EvSrc text equals `evSrc` exactly; nullptr for any other text.
-  NtEventLog* byEvSrc(const std::string& evSrc);
+  NtEventLog* byEvSrc(std::string_view evSrc);
 
   // ELapp, ELsec, ELsys.
   std::array<NtEventLog, 3> all;

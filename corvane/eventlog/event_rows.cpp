@@ -1,5 +1,8 @@
 #include "corvane/eventlog/event_rows.h"
 
+#include <algorithm>
+#include <numeric>
+
 #include "corvane/catalogue/service_list.h"
 #include "corvane/shell/date_time_format.h"
 
@@ -71,21 +74,74 @@ int eventTypeImage(TEventType type) {
   return image::EventInformation;
 }
 
-EventRow makeEventRow(const EventItem& item, const char* evSrc, platform::Clock& clock) {
-  const TEventType type = eventTypeOf(item.eventType);
+std::uint32_t EventTexts::add(std::string_view text) {
+  const auto found = numbers_.find(text);
+  if (found != numbers_.end()) {
+    return found->second;
+  }
+  const auto number = static_cast<std::uint32_t>(texts_.size());
+  texts_.emplace_back(text);
+  numbers_.emplace(texts_.back(), number);
+  return number;
+}
+
+const std::vector<std::uint32_t>& EventTexts::ranks() {
+  if (ranks_.size() == texts_.size()) {
+    return ranks_;
+  }
+  std::vector<std::uint32_t> order(texts_.size());
+  std::iota(order.begin(), order.end(), std::uint32_t{0});
+  std::sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
+    return compareServText(texts_[a], texts_[b]) < 0;
+  });
+  ranks_.assign(texts_.size(), 0);
+  for (std::uint32_t place = 0; place < order.size(); ++place) {
+    ranks_[order[place]] = place;
+  }
+  return ranks_;
+}
+
+EventRow makeEventRow(const EventItem& item, const char* evSrc, EventTexts& texts) {
   EventRow row;
-  row.image = eventTypeImage(type);
   row.timeGenerated = item.timeGenerated;
+  row.evSrc = evSrc;
   row.index = item.index;
   row.recordNumber = item.recordNumber;
   row.id = item.eventId & 0xFFFF;
-  row.texts = {
-      eventTypeCaption(type),    DateTimeText(clock.toLocalTime(item.timeGenerated)),
-      item.sourceName,           item.categoryName + " (" + std::to_string(item.category) + ")",
-      std::to_string(row.index), std::to_string(row.recordNumber),
-      std::to_string(row.id),    item.userName.empty() ? std::string("N/A") : item.userName,
-      item.computerName,         evSrc};
+  row.source = texts.add(item.sourceName);
+  row.category = texts.add(item.categoryName + " (" + std::to_string(item.category) + ")");
+  row.user = texts.add(item.userName.empty() ? std::string_view("N/A") : item.userName);
+  row.computer = texts.add(item.computerName);
+  row.type = eventTypeOf(item.eventType);
   return row;
+}
+
+std::string eventRowText(const EventRow& row, int column, const EventTexts& texts,
+                         platform::Clock& clock) {
+  switch (column) {
+    case EventTypeColumn:
+      return eventTypeCaption(row.type);
+    case EventDateTimeColumn:
+      return DateTimeText(clock.toLocalTime(row.timeGenerated));
+    case EventSourceColumn:
+      return texts[row.source];
+    case EventCategoryColumn:
+      return texts[row.category];
+    case EventIndexColumn:
+      return std::to_string(row.index);
+    case EventNumberColumn:
+      return std::to_string(row.recordNumber);
+    case EventIdColumn:
+      return std::to_string(row.id);
+    case EventUserColumn:
+      return texts[row.user];
+    case EventComputerColumn:
+      return texts[row.computer];
+    case EventEvSrcColumn:
+      return row.evSrc;
+    default:
+      return {};
+  }
 }
 
 }  // namespace corvane

@@ -51,21 +51,21 @@ void NtEventLog::checkIndex(std::uint32_t index) const {
 
 EventItem NtEventLog::Objects(std::uint32_t index) {
   checkIndex(index);
-  const std::optional<platform::EventRecord> record = log_->record(index);
+  std::optional<platform::EventRecord> record = log_->record(index);
   if (!record) {
     missing(index);  // gone since the count was read
   }
   EventItem item;
   item.eventType = record->eventType;
   item.timeGenerated = record->timeGenerated;
-  item.sourceName = record->sourceName;
+  item.sourceName = std::move(record->sourceName);
   item.category = record->category;
-  item.categoryName = record->categoryName;
+  item.categoryName = std::move(record->categoryName);
   item.index = index;
   item.recordNumber = record->recordNumber;
   item.eventId = record->eventId;
-  item.userName = record->userName;
-  item.computerName = record->computerName;
+  item.userName = std::move(record->userName);
+  item.computerName = std::move(record->computerName);
   return item;
 }
 

@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 
+#include "common/atomic_file.h"
 #include "common/ini_document.h"
 #include "common/text.h"
 #include "platform/sim/sim_ini_lines.h"
@@ -14,7 +15,8 @@ namespace platform::sim {
 
 namespace {
 
-constexpr std::size_t kMaxLogFileBytes = 64u * 1024 * 1024;
+constexpr std::size_t kMaxLogFileBytes = 256u * 1024 * 1024;
+constexpr std::size_t kMaxMessagesFileBytes = 64u * 1024 * 1024;
 constexpr std::uint32_t kWriteFault = 29;  // the platform's number for a failed write
 constexpr std::uint32_t kEventLogFileCorrupt = 1500;
 constexpr std::string_view kLogSection = "Log";
@@ -66,13 +68,13 @@ std::optional<std::int64_t> parseTime(std::string_view text) {
 
 // Sets one field of a record from a key line; false when the key is unknown. A value that cannot
 // be read leaves a problem text.
-bool applyRecordKey(EventRecord& record, const IniLine& line, std::string& problem) {
-  const std::string& key = line.key;
-  const std::string& value = line.value;
+bool applyRecordKey(EventRecord& record, std::string_view key, std::string_view value,
+                    std::string& problem) {
   const auto number = [&](std::uint32_t limit) -> std::uint32_t {
     const auto parsed = parseUnsigned(value);
     if (!parsed || *parsed > limit) {
-      problem = key + " \"" + value + "\" is not a number up to " + std::to_string(limit);
+      problem = std::string(key) + " \"" + std::string(value) + "\" is not a number up to " +
+                std::to_string(limit);
       return 0;
     }
     return *parsed;
@@ -84,7 +86,7 @@ bool applyRecordKey(EventRecord& record, const IniLine& line, std::string& probl
     if (time)
       record.timeGenerated = *time;
     else
-      problem = "Time \"" + value + "\" is not a time as YYYY-MM-DD HH:MM:SS";
+      problem = "Time \"" + std::string(value) + "\" is not a time as YYYY-MM-DD HH:MM:SS";
   } else if (common::equalsIgnoreCase(key, "Source")) {
     record.sourceName = value;
   } else if (common::equalsIgnoreCase(key, "Category")) {
@@ -111,101 +113,145 @@ bool applyRecordKey(EventRecord& record, const IniLine& line, std::string& probl
   return true;
 }
 
-struct PendingRecord {
-  EventRecord record;
-  int line = 0;
-  bool hasTime = false, hasSource = false, hasId = false, hasCategoryName = false;
-};
+// Builds a log from its lines, one at a time. The record being read is one object whose texts
+// are overwritten by the next record, so reading allocates little beyond what the store keeps.
+class EventLogParser {
+ public:
+  explicit EventLogParser(const std::string& shownName) : shownName_(shownName) {}
 
-void finishRecord(PendingRecord& pending, const std::string& shownName) {
-  const auto missing = [&](const char* key) {
-    throw MachineFileError(
-        shownName, pending.line,
-        "record " + std::to_string(pending.record.recordNumber) + " has no " + key);
-  };
-  if (!pending.hasTime)
-    missing("Time");
-  if (!pending.hasSource)
-    missing("Source");
-  if (!pending.hasId)
-    missing("EventID");
-  if (!pending.hasCategoryName)
-    pending.record.categoryName =
-        pending.record.category == 0
-            ? "None"
-            : std::string("(").append(std::to_string(pending.record.category)).append(")");
-}
+  void line(const IniLineView& line) {
+    if (line.kind == IniLine::Kind::Header) {
+      closeRecord();
+      if (!common::equalsIgnoreCase(line.section, kLogSection))
+        openRecord(line);
+      return;
+    }
+    if (line.kind == IniLine::Kind::Plain)
+      fail(line.number, "\"" + std::string(line.value) + "\" is not a key line");
+    if (!inRecord_) {
+      logKey(line);
+      return;
+    }
+    std::string problem;
+    if (!applyRecordKey(record_, line.key, line.value, problem))
+      fail(line.number, "unknown key \"" + std::string(line.key) + "\"");
+    if (!problem.empty())
+      fail(line.number, problem);
+    hasTime_ |= common::equalsIgnoreCase(line.key, "Time");
+    hasSource_ |= common::equalsIgnoreCase(line.key, "Source");
+    hasId_ |= common::equalsIgnoreCase(line.key, "EventID");
+    hasCategoryName_ |= common::equalsIgnoreCase(line.key, "CategoryName");
+  }
+
+  EventLogFile finish() {
+    closeRecord();
+    const EventRecordStore& records = log_.records;
+    if (records.empty())
+      return std::move(log_);
+    const std::uint32_t last = records.recordNumber(records.size() - 1);
+    if (!hasNextRecord_) {
+      log_.nextRecord = recordAfter(last);
+    } else if (log_.nextRecord <= last && log_.nextRecord != recordAfter(last)) {
+      fail(nextRecordLine_, "NextRecord " + std::to_string(log_.nextRecord) +
+                                " is not above the last record " + std::to_string(last));
+    }
+    return std::move(log_);
+  }
+
+ private:
+  [[noreturn]] void fail(int line, const std::string& problem) const {
+    throw MachineFileError(shownName_, line, problem);
+  }
+
+  void openRecord(const IniLineView& line) {
+    const auto number = parseUnsigned(line.section);
+    if (!number || *number == 0)
+      fail(line.number,
+           "section [" + std::string(line.section) + "] is neither [Log] nor a record number");
+    const EventRecordStore& records = log_.records;
+    if (!records.empty()) {
+      const std::uint32_t previous = records.recordNumber(records.size() - 1);
+      if (*number != recordAfter(previous))
+        fail(line.number, "record " + std::string(line.section) + " does not follow record " +
+                              std::to_string(previous) +
+                              " (records are numbered one after another, oldest first)");
+    }
+    record_.recordNumber = *number;
+    record_.timeGenerated = 0;
+    record_.eventId = 0;
+    record_.eventType = 0;
+    record_.category = 0;
+    record_.categoryName.clear();
+    record_.sourceName.clear();
+    record_.computerName.clear();
+    record_.userName.clear();
+    record_.strings.clear();
+    recordLine_ = line.number;
+    inRecord_ = true;
+    hasTime_ = hasSource_ = hasId_ = hasCategoryName_ = false;
+  }
+
+  void closeRecord() {
+    if (!inRecord_)
+      return;
+    const auto missing = [&](const char* key) {
+      fail(recordLine_, "record " + std::to_string(record_.recordNumber) + " has no " + key);
+    };
+    if (!hasTime_)
+      missing("Time");
+    if (!hasSource_)
+      missing("Source");
+    if (!hasId_)
+      missing("EventID");
+    if (!hasCategoryName_)
+      record_.categoryName =
+          record_.category == 0
+              ? "None"
+              : std::string("(").append(std::to_string(record_.category)).append(")");
+    log_.records.append(record_);
+    inRecord_ = false;
+  }
+
+  // A key line of the [Log] section.
+  void logKey(const IniLineView& line) {
+    if (!common::equalsIgnoreCase(line.key, "NextRecord"))
+      fail(line.number, "unknown key \"" + std::string(line.key) + "\" in [Log]");
+    const auto number = parseUnsigned(line.value);
+    if (!number || *number == 0)
+      fail(line.number, "NextRecord \"" + std::string(line.value) + "\" is not a record number");
+    log_.nextRecord = *number;
+    hasNextRecord_ = true;
+    nextRecordLine_ = line.number;
+  }
+
+  const std::string& shownName_;
+  EventLogFile log_;
+  bool hasNextRecord_ = false;
+  int nextRecordLine_ = 0;
+  EventRecord record_;
+  bool inRecord_ = false;
+  int recordLine_ = 0;
+  bool hasTime_ = false, hasSource_ = false, hasId_ = false, hasCategoryName_ = false;
+};
 
 }  // namespace
 
 EventLogFile parseEventLogFile(std::string_view text, const std::string& shownName) {
-  EventLogFile log;
-  bool hasNextRecord = false;
-  int nextRecordLine = 0;
-  std::optional<PendingRecord> pending;
-  const auto closeRecord = [&] {
-    if (!pending)
-      return;
-    finishRecord(*pending, shownName);
-    log.records.push_back(std::move(pending->record));
-    pending.reset();
-  };
-  for (const IniLine& line : iniLines(text)) {
-    if (line.kind == IniLine::Kind::Header) {
-      closeRecord();
-      if (common::equalsIgnoreCase(line.section, kLogSection))
-        continue;
-      const auto number = parseUnsigned(line.section);
-      if (!number || *number == 0)
-        throw MachineFileError(
-            shownName, line.number,
-            "section [" + line.section + "] is neither [Log] nor a record number");
-      if (!log.records.empty() && *number != recordAfter(log.records.back().recordNumber))
-        throw MachineFileError(shownName, line.number,
-                               "record " + line.section + " does not follow record " +
-                                   std::to_string(log.records.back().recordNumber) +
-                                   " (records are numbered one after another, oldest first)");
-      pending.emplace();
-      pending->record.recordNumber = *number;
-      pending->line = line.number;
-      continue;
-    }
-    if (line.kind == IniLine::Kind::Plain)
-      throw MachineFileError(shownName, line.number, "\"" + line.value + "\" is not a key line");
-    if (!pending) {  // the [Log] section
-      if (!common::equalsIgnoreCase(line.key, "NextRecord"))
-        throw MachineFileError(shownName, line.number, "unknown key \"" + line.key + "\" in [Log]");
-      const auto number = parseUnsigned(line.value);
-      if (!number || *number == 0)
-        throw MachineFileError(shownName, line.number,
-                               "NextRecord \"" + line.value + "\" is not a record number");
-      log.nextRecord = *number;
-      hasNextRecord = true;
-      nextRecordLine = line.number;
-      continue;
-    }
-    std::string problem;
-    if (!applyRecordKey(pending->record, line, problem))
-      throw MachineFileError(shownName, line.number, "unknown key \"" + line.key + "\"");
-    if (!problem.empty())
-      throw MachineFileError(shownName, line.number, problem);
-    pending->hasTime |= common::equalsIgnoreCase(line.key, "Time");
-    pending->hasSource |= common::equalsIgnoreCase(line.key, "Source");
-    pending->hasId |= common::equalsIgnoreCase(line.key, "EventID");
-    pending->hasCategoryName |= common::equalsIgnoreCase(line.key, "CategoryName");
-  }
-  closeRecord();
-  if (log.records.empty()) {
-    return log;
-  }
-  const std::uint32_t last = log.records.back().recordNumber;
-  if (!hasNextRecord) {
-    log.nextRecord = recordAfter(last);
-  } else if (log.nextRecord <= last && log.nextRecord != recordAfter(last)) {
-    throw MachineFileError(shownName, nextRecordLine,
-                           "NextRecord " + std::to_string(log.nextRecord) +
-                               " is not above the last record " + std::to_string(last));
-  }
+  EventLogParser parser(shownName);
+  IniLineReader reader([&](const IniLineView& line) { parser.line(line); });
+  reader.feed(text);
+  reader.finish();
+  return parser.finish();
+}
+
+EventLogFile readEventLogFile(const std::filesystem::path& path) {
+  const std::string shownName = path.string();
+  EventLogParser parser(shownName);
+  IniLineReader reader([&](const IniLineView& line) { parser.line(line); });
+  readMachineIniLines(path, shownName, kMaxLogFileBytes, reader);
+  EventLogFile log = parser.finish();
+  log.path = path;
+  log.name = path.stem().string();
   return log;
 }
 
@@ -275,19 +321,19 @@ class SimEventLog : public EventLog {
   std::uint32_t count() override { return static_cast<std::uint32_t>(log_->records.size()); }
 
   std::uint32_t oldestRecordNumber() override {
-    return log_->records.empty() ? 0 : log_->records.front().recordNumber;
+    return log_->records.empty() ? 0 : log_->records.recordNumber(0);
   }
 
   std::optional<EventRecord> record(std::uint32_t index) override {
     if (index >= log_->records.size())
       return std::nullopt;
-    return log_->records[index];
+    return log_->records.record(index);
   }
 
   std::optional<std::string> description(std::uint32_t index) override {
     if (index >= log_->records.size())
       return std::nullopt;
-    const EventRecord& entry = log_->records[index];
+    const EventRecord entry = log_->records.record(index);
     const auto source = messages_->find(common::toLowerAscii(entry.sourceName));
     if (source != messages_->end()) {
       const auto text = source->second.find(static_cast<std::uint16_t>(entry.eventId & 0xFFFF));
@@ -297,15 +343,12 @@ class SimEventLog : public EventLog {
     return fallbackEventDescription(entry);
   }
 
+  // The file of an empty log is its [Log] section alone, written in one piece.
   bool clear(std::uint32_t& error) override {
     try {
-      const std::string nextRecord = std::to_string(log_->nextRecord);
-      common::IniDocument::modifyFile(log_->path, [&](common::IniDocument& document) {
-        for (const std::string& section : document.sectionNames())
-          if (!common::equalsIgnoreCase(section, kLogSection))
-            document.eraseSection(section);
-        document.writeString(kLogSection, "NextRecord", nextRecord);
-      });
+      common::IniDocument cleared;
+      cleared.writeString(kLogSection, "NextRecord", std::to_string(log_->nextRecord));
+      common::writeFileAtomically(log_->path, cleared.serialize());
     } catch (const std::exception&) {
       error = kWriteFault;
       return false;
@@ -334,16 +377,9 @@ std::optional<SimEventLogs::FileStamp> SimEventLogs::stampOf(const std::filesyst
   return stamp;
 }
 
-std::shared_ptr<EventLogFile> SimEventLogs::readLog(const std::filesystem::path& path) {
-  const std::string shownName = path.string();
-  auto log = std::make_shared<EventLogFile>(
-      parseEventLogFile(readMachineTextFile(path, shownName, kMaxLogFileBytes), shownName));
-  log->path = path;
-  log->name = path.stem().string();
-  return log;
-}
-
-SimEventLogs::SimEventLogs(const std::filesystem::path& folder) {
+SimEventLogs::SimEventLogs(const std::filesystem::path& folder,
+                           std::function<void(const std::string&)> report)
+    : report_(std::move(report)) {
   auto messages = std::make_shared<EventMessages>();
   std::error_code error;
   if (!std::filesystem::is_directory(folder, error)) {
@@ -359,33 +395,40 @@ SimEventLogs::SimEventLogs(const std::filesystem::path& folder) {
   std::sort(files.begin(), files.end());
   for (const std::filesystem::path& path : files) {
     if (common::equalsIgnoreCase(path.filename().string(), kMessagesFile)) {
-      *messages = parseEventMessages(readMachineTextFile(path, path.string(), kMaxLogFileBytes),
-                                     path.string());
+      *messages = parseEventMessages(
+          readMachineTextFile(path, path.string(), kMaxMessagesFileBytes), path.string());
       continue;
     }
-    const std::optional<FileStamp> stamp = stampOf(path);
-    logs_.push_back({readLog(path), stamp.value_or(FileStamp{})});
+    logs_.push_back({path, path.stem().string(), nullptr, {}, std::nullopt});
   }
   messages_ = messages;
 }
 
 std::unique_ptr<EventLog> SimEventLogs::open(const std::string& logName, std::uint32_t& error) {
-  for (LoadedLog& log : logs_) {
-    if (!common::equalsIgnoreCase(log.file->name, logName))
+  for (LogOnDisk& log : logs_) {
+    if (!common::equalsIgnoreCase(log.name, logName))
       continue;
-    const std::optional<FileStamp> now = stampOf(log.file->path);
+    const std::optional<FileStamp> now = stampOf(log.path);
     if (!now) {
       error = err::FileNotFound;
       return nullptr;
     }
-    if (*now != log.stamp) {
+    if (log.failed == now) {
+      error = kEventLogFileCorrupt;
+      return nullptr;
+    }
+    if (log.file == nullptr || *now != log.stamp) {
       try {
-        log.file = readLog(log.file->path);
-      } catch (const std::exception&) {
+        log.file = std::make_shared<EventLogFile>(readEventLogFile(log.path));
+      } catch (const std::exception& failure) {
+        log.failed = now;
+        if (report_)
+          report_(failure.what());
         error = kEventLogFileCorrupt;
         return nullptr;
       }
       log.stamp = *now;
+      log.failed.reset();
     }
     error = 0;
     return std::make_unique<SimEventLog>(log.file, messages_);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/event_logs.h"
+#include "platform/sim/event_record_store.h"
 
 namespace platform::sim {
 
@@ -19,7 +21,7 @@ struct EventLogFile {
   std::filesystem::path path;
   std::string name;  // the log's name: the file name without ".ini"
   std::uint32_t nextRecord = 1;
-  std::vector<EventRecord> records;  // numbered consecutively, oldest first
+  EventRecordStore records;  // numbered consecutively, oldest first
 };
 
 // Message texts by source (lower case) and identifier (low 16 bits).
@@ -28,6 +30,8 @@ using EventMessages = std::map<std::string, std::map<std::uint16_t, std::string>
 // Loaders; they throw MachineFileError naming `shownName` and the line at fault.
 EventLogFile parseEventLogFile(std::string_view text, const std::string& shownName);
 EventMessages parseEventMessages(std::string_view text, const std::string& shownName);
+// A log file read line by line, never held whole; the file's path is `shownName`.
+EventLogFile readEventLogFile(const std::filesystem::path& path);
 
 // A source's message with the insertion strings: "%1" to "%99" take the strings as they are
 // (a missing one stays as written), "%n" is a line break ("\r\n"), "%%" a percent sign.
@@ -37,14 +41,17 @@ std::string fallbackEventDescription(const EventRecord& record);
 
 class SimEventLogs : public EventLogs {
  public:
-  // Reads every log of `folder` (each *.ini but messages.ini) and its messages.ini; a missing
-  // folder has no logs. Throws MachineFileError for a file that cannot be loaded.
-  explicit SimEventLogs(const std::filesystem::path& folder);
+  // Finds the logs of `folder` (each *.ini but messages.ini) and reads its messages.ini; a
+  // missing folder has no logs. A log is read when it is first opened. Throws MachineFileError
+  // when messages.ini cannot be loaded. `report` hears why a log's file does not load, once
+  // for each state of the file.
+  explicit SimEventLogs(const std::filesystem::path& folder,
+                        std::function<void(const std::string&)> report = {});
 
-  // The log by its name, in any letter case, as its file is now: a file whose size or time of
-  // writing changed since it was read is read again. Nothing with error 2 for a log the computer
-  // lacks or whose file is gone, 1500 for a file that no longer loads. Logs opened before keep
-  // what they read.
+  // The log by its name, in any letter case, as its file is now: a log not read yet, or whose
+  // file's size or time of writing changed since it was read, is read. Nothing with error 2 for
+  // a log the computer lacks or whose file is gone, 1500 for a file that does not load (read
+  // again only once it has changed). Logs opened before keep what they read.
   std::unique_ptr<EventLog> open(const std::string& logName, std::uint32_t& error) override;
 
  private:
@@ -53,15 +60,18 @@ class SimEventLogs : public EventLogs {
     std::filesystem::file_time_type written;
     bool operator==(const FileStamp&) const = default;
   };
-  struct LoadedLog {
-    std::shared_ptr<EventLogFile> file;
-    FileStamp stamp;  // the file when it was read
+  struct LogOnDisk {
+    std::filesystem::path path;
+    std::string name;
+    std::shared_ptr<EventLogFile> file;  // nothing until it is read
+    FileStamp stamp;                     // the file when it was read
+    std::optional<FileStamp> failed;     // the file when it last failed to load
   };
   static std::optional<FileStamp> stampOf(const std::filesystem::path& path);
-  static std::shared_ptr<EventLogFile> readLog(const std::filesystem::path& path);
 
-  std::vector<LoadedLog> logs_;
+  std::vector<LogOnDisk> logs_;
   std::shared_ptr<const EventMessages> messages_;
+  std::function<void(const std::string&)> report_;
 };
 
 }  // namespace platform::sim

@@ -8,41 +8,79 @@
 
 namespace platform::sim {
 
-std::vector<IniLine> iniLines(std::string_view text) {
-  std::vector<IniLine> lines;
-  std::string section;
-  bool inSection = false;
-  int number = 1;
+IniLineReader::IniLineReader(std::function<void(const IniLineView&)> visit)
+    : visit_(std::move(visit)) {}
+
+void IniLineReader::feed(std::string_view piece) {
   std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos)
-      end = text.size();
-    const std::string_view line = common::trim(text.substr(start, end - start));
-    const int lineNumber = number;
-    // CR LF, a lone CR and a lone LF each end one line.
-    if (end < text.size() && !(text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n'))
-      ++number;
-    start = end + 1;
-    if (line.empty() || line.front() == ';')
-      continue;
-    if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
-      section = std::string(common::trim(line.substr(1, line.size() - 2)));
-      inSection = true;
-      lines.push_back({IniLine::Kind::Header, lineNumber, section, {}, {}});
-      continue;
+  if (afterCr_ && !piece.empty()) {
+    afterCr_ = false;
+    start = piece.front() == '\n' ? 1 : 0;
+  }
+  while (start < piece.size()) {
+    std::size_t end = start;
+    while (end < piece.size() && piece[end] != '\n' && piece[end] != '\r')
+      ++end;
+    if (end == piece.size()) {
+      partial_.append(piece.substr(start));
+      return;
     }
-    if (!inSection)
-      continue;
-    const std::size_t equals = line.find('=');
-    if (equals == std::string_view::npos) {
-      lines.push_back({IniLine::Kind::Plain, lineNumber, section, {}, std::string(line)});
+    if (partial_.empty()) {
+      line(piece.substr(start, end - start));
     } else {
-      lines.push_back({IniLine::Kind::Key, lineNumber, section,
-                       std::string(common::trim(line.substr(0, equals))),
-                       std::string(common::trim(line.substr(equals + 1)))});
+      partial_.append(piece.substr(start, end - start));
+      line(partial_);
+      partial_.clear();
+    }
+    ++number_;
+    start = end + 1;
+    if (piece[end] == '\r') {
+      if (start == piece.size()) {
+        afterCr_ = true;
+      } else if (piece[start] == '\n') {
+        ++start;
+      }
     }
   }
+}
+
+void IniLineReader::finish() {
+  if (!partial_.empty()) {
+    line(partial_);
+    partial_.clear();
+  }
+  afterCr_ = false;
+}
+
+void IniLineReader::line(std::string_view text) {
+  const std::string_view line = common::trim(text);
+  if (line.empty() || line.front() == ';')
+    return;
+  if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+    section_ = std::string(common::trim(line.substr(1, line.size() - 2)));
+    inSection_ = true;
+    visit_({IniLine::Kind::Header, number_, section_, {}, {}});
+    return;
+  }
+  if (!inSection_)
+    return;
+  const std::size_t equals = line.find('=');
+  if (equals == std::string_view::npos) {
+    visit_({IniLine::Kind::Plain, number_, section_, {}, line});
+  } else {
+    visit_({IniLine::Kind::Key, number_, section_, common::trim(line.substr(0, equals)),
+            common::trim(line.substr(equals + 1))});
+  }
+}
+
+std::vector<IniLine> iniLines(std::string_view text) {
+  std::vector<IniLine> lines;
+  IniLineReader reader([&](const IniLineView& line) {
+    lines.push_back({line.kind, line.number, std::string(line.section), std::string(line.key),
+                     std::string(line.value)});
+  });
+  reader.feed(text);
+  reader.finish();
   return lines;
 }
 
@@ -70,6 +108,25 @@ std::string readMachineTextFile(const std::filesystem::path& path, const std::st
     throw MachineFileError(shownName, line, "binary data (a zero byte) in a text file");
   }
   return bytes;
+}
+
+void readMachineIniLines(const std::filesystem::path& path, const std::string& shownName,
+                         std::size_t maxBytes, IniLineReader& reader) {
+  try {
+    common::readFileInPieces(path, maxBytes, [&](std::string_view piece) {
+      const std::size_t zero = piece.find('\0');
+      if (zero == std::string_view::npos) {
+        reader.feed(piece);
+        return;
+      }
+      reader.feed(piece.substr(0, zero));
+      throw MachineFileError(shownName, reader.lineNumber(),
+                             "binary data (a zero byte) in a text file");
+    });
+  } catch (const common::FileError& error) {
+    throw MachineFileError(shownName, 0, error.what());
+  }
+  reader.finish();
 }
 
 }  // namespace platform::sim

@@ -248,7 +248,8 @@ SimulatedMachine::SimulatedMachine(const std::filesystem::path& folder, Clock& c
         readMachineTextFile(servicesPath, servicesPath.string(), kMaxServicesFileBytes),
         servicesPath.string());
   }
-  eventLogs_ = std::make_unique<SimEventLogs>(folder_ / "eventlogs");
+  eventLogs_ = std::make_unique<SimEventLogs>(
+      folder_ / "eventlogs", [this](const std::string& problem) { report(problem); });
 
   // Everything is loaded: from here on changes are written back.
   registry_ = std::make_unique<SimRegistry>(

@@ -353,6 +353,19 @@ TEST_F(CorvanectlTest, MissingOrMalformedMachineFolderIsAnError) {
   EXPECT_THAT(err, HasSubstr("registry.reg"));
 }
 
+// The catalogue needs no event log: logs that are broken or too large to load are never read.
+TEST_F(CorvanectlTest, ListAndGroupsLeaveTheEventLogsUnread) {
+  folder.write("machine/eventlogs/System.ini", "[Log]\r\nNextRecord=none\r\n");
+  const std::string security = folder.write("machine/eventlogs/Security.ini", "[Log]\r\n");
+  std::filesystem::resize_file(security, 300u * 1024 * 1024);
+  EXPECT_EQ(run({"--machine", machine, "list"}), ExitOk);
+  EXPECT_THAT(out, HasSubstr("DHCP Client,Dhcp,"));
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(run({"--machine", machine, "groups"}), ExitOk);
+  EXPECT_THAT(out, HasSubstr("TDI,1,DHCP Client\n"));
+  EXPECT_EQ(err, "");
+}
+
 TEST_F(CorvanectlTest, CatalogueMessagesBecomeErrorLines) {
   std::string registry = common::readFile(std::filesystem::path(machine) / "registry.reg", 1 << 20);
   const std::size_t start =

@@ -64,7 +64,7 @@ TEST(EventDescriptionLines, ATextWithoutLineBreaksIsOneBlockWithoutExplanations)
 
 class DescribeRowTest : public EventLogTest {
  protected:
-  DescribeRowTest() : list(sortColumn, state.EventSortFlag) {
+  DescribeRowTest() : list(clock, sortColumn, state.EventSortFlag) {
     writeMessages(
         "[Service Control Manager]\r\n"
         "7000=The %1 service failed to start due to the following error: %n%2\r\n");
@@ -81,7 +81,7 @@ class DescribeRowTest : public EventLogTest {
     writeLog("Security", 1, {});
     EXPECT_TRUE(reactivate());
     EventFillHooks none;
-    fillEventList(list, *components, EventFilter::System, true, state, clock, none);
+    fillEventList(list, *components, EventFilter::System, true, state, none);
   }
   const EventRow& rowNumbered(std::uint32_t number) const {
     for (const EventRow& row : list.rows()) {
@@ -122,7 +122,7 @@ TEST_F(DescribeRowTest, ARecordGoneSinceTheFillRaisesInsteadOfShowingAnother) {
   ASSERT_TRUE(reactivate());
   EXPECT_THROW(describeEventRow(*components, second, messages), EventLogError);
   EventRow foreign = second;
-  foreign.texts[EventEvSrcColumn] = "system";  // compared exactly
+  foreign.evSrc = "system";  // compared exactly
   EXPECT_THROW(describeEventRow(*components, foreign, messages), EventLogError);
 }
 

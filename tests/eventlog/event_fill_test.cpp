@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@ RecordSpec at(const std::string& time, const std::string& source = "Service Cont
 
 class EventFillTest : public EventLogTest {
  protected:
-  EventFillTest() : list(sortColumn, state.EventSortFlag) {
+  EventFillTest() : list(clock, sortColumn, state.EventSortFlag) {
     writeLog("Application", 10,
              {at("2006-12-11 08:00:00", "MsiInstaller"), at("2006-12-11 09:00:00", "Userenv")});
     writeLog("Security", 500, {at("2006-12-11 08:30:00", "Security")});
@@ -29,13 +30,13 @@ class EventFillTest : public EventLogTest {
   }
 
   EventRowsRead fill(EventFilter filter, bool full) {
-    return fillEventList(list, *components, filter, full, state, clock, hooks);
+    return fillEventList(list, *components, filter, full, state, hooks);
   }
   // "EvSrc:Number" of every row, top to bottom.
   std::vector<std::string> shown() const {
     std::vector<std::string> rows;
     for (const EventRow& row : list.rows()) {
-      rows.push_back(row.evSrc() + ":" + std::to_string(row.recordNumber));
+      rows.push_back(std::string(row.evSrc) + ":" + std::to_string(row.recordNumber));
     }
     return rows;
   }
@@ -78,8 +79,8 @@ TEST_F(EventFillTest, AQuickFillPutsTheNewRecordsOnTopNewestFirstWithoutSorting)
   EXPECT_EQ(read.reserve, 4u);
   EXPECT_EQ(shown(),
             (Rows{"Application:13", "Application:12", "Application:10", "Application:11"}));
-  EXPECT_EQ(list.rows()[0].texts[2], "LoadPerf");
-  EXPECT_EQ(list.rows()[0].evSrc(), "Application");
+  EXPECT_EQ(list.text(list.rows()[0], 2), "LoadPerf");
+  EXPECT_EQ(list.text(list.rows()[0], EventEvSrcColumn), "Application");
   EXPECT_EQ(state.HighestListedRecord[0], 13u);
 
   fill(EventFilter::Application, false);  // nothing new
@@ -125,6 +126,32 @@ TEST_F(EventFillTest, LogsLeftClosedByAFailedReactivationListNothing) {
   fill(EventFilter::All, true);
   // Application opened before Security failed; System was never reached.
   EXPECT_EQ(shown(), (Rows{"Application:11", "Application:10"}));
+}
+
+// A long fill lets messages run every few thousand records and between the steps of its final
+// sort, and the list keeps its old rows until the fill ends.
+TEST_F(EventFillTest, ALongFillLetsMessagesRunWhileReadingAndSorting) {
+  fill(EventFilter::Application, true);
+  std::vector<RecordSpec> many;
+  for (std::uint32_t i = 0; i < 2 * RecordsBetweenMessages + 10; ++i) {
+    char time[32];
+    std::snprintf(time, sizeof time, "2006-12-11 %02u:%02u:%02u", i / 3600 % 24, i / 60 % 60,
+                  i % 60);
+    many.push_back(at(time));
+  }
+  writeLog("System", 1, many);
+  ASSERT_TRUE(reactivate());
+  std::size_t read = 0, whileReading = 0, whileSorting = 0;
+  hooks.progress = [&](double) { ++read; };
+  hooks.messages = [&] {
+    EXPECT_EQ(list.rows().size(), 2u);
+    ++(read < many.size() ? whileReading : whileSorting);
+  };
+  fill(EventFilter::System, true);
+  EXPECT_EQ(whileReading, 2u);
+  EXPECT_GE(whileSorting, 2u);  // the keys, then every step of the sort
+  ASSERT_EQ(list.rows().size(), many.size());
+  EXPECT_EQ(list.rows()[0].recordNumber, many.size());  // newest first
 }
 
 }  // namespace

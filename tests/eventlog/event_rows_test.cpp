@@ -65,15 +65,16 @@ TEST(EventRowTexts, EveryColumnAsTheListShowsIt) {
        image::EventInformation},
   };
   platform::VirtualClock clock;
+  EventTexts texts;
   for (const RowCase& test : cases) {
     SCOPED_TRACE(test.what);
-    const EventRow row = makeEventRow(test.item, "System", clock);
+    const EventRow row = makeEventRow(test.item, "System", texts);
     for (int column = 0; column < EventColumnCount; ++column) {
-      EXPECT_EQ(row.texts[static_cast<std::size_t>(column)],
+      EXPECT_EQ(eventRowText(row, column, texts, clock),
                 test.texts[static_cast<std::size_t>(column)])
           << EventColumns[static_cast<std::size_t>(column)].caption;
     }
-    EXPECT_EQ(row.image, test.image);
+    EXPECT_EQ(row.image(), test.image);
     EXPECT_EQ(row.id, test.item.eventId & 0xFFFF);
   }
 }

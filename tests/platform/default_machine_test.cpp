@@ -79,11 +79,14 @@ class DefaultMachine : public ::testing::Test {
     behaviours_ = new ServiceBehaviours(parseServiceBehaviours(
         readMachineTextFile(kMachine / "services.ini", "services.ini", kMaxFileBytes),
         "services.ini"));
-    logs_ = new std::vector<EventLogFile>;
+    logs_ = new std::vector<LogRecords>;
     for (const char* name : {"Application", "Security", "System"}) {
       const std::string file = std::string(name) + ".ini";
-      logs_->push_back(parseEventLogFile(
-          readMachineTextFile(kMachine / "eventlogs" / file, file, kMaxFileBytes), file));
+      const EventLogFile log = parseEventLogFile(
+          readMachineTextFile(kMachine / "eventlogs" / file, file, kMaxFileBytes), file);
+      LogRecords& records = logs_->emplace_back(LogRecords{name, log.nextRecord, {}});
+      for (std::size_t i = 0; i < log.records.size(); ++i)
+        records.records.push_back(log.records.record(i));
     }
     messages_ = new EventMessages(parseEventMessages(
         readMachineTextFile(kMachine / "eventlogs" / "messages.ini", "messages.ini", kMaxFileBytes),
@@ -124,7 +127,13 @@ class DefaultMachine : public ::testing::Test {
   static inline RegistryKey* hive_ = nullptr;
   static inline RegFileFormat format_ = RegFileFormat::Version5;
   static inline ServiceBehaviours* behaviours_ = nullptr;
-  static inline std::vector<EventLogFile>* logs_ = nullptr;
+  // A log's records, each whole.
+  struct LogRecords {
+    std::string name;
+    std::uint32_t nextRecord;
+    std::vector<EventRecord> records;
+  };
+  static inline std::vector<LogRecords>* logs_ = nullptr;
   static inline EventMessages* messages_ = nullptr;
 };
 
@@ -308,7 +317,7 @@ TEST_F(DefaultMachine, ServicesAcceptTheControlsXpServicesAccept) {
 TEST_F(DefaultMachine, EventLogsHoldEveryKindOfRecordInOrder) {
   std::set<std::uint16_t> types;
   bool withUser = false, withoutUser = false;
-  for (const EventLogFile& log : *logs_) {
+  for (const LogRecords& log : *logs_) {
     ASSERT_FALSE(log.records.empty()) << log.name;
     for (std::size_t i = 1; i < log.records.size(); ++i) {
       EXPECT_EQ(log.records[i].recordNumber, log.records[i - 1].recordNumber + 1) << log.name;
@@ -328,7 +337,7 @@ TEST_F(DefaultMachine, EventLogsHoldEveryKindOfRecordInOrder) {
 }
 
 TEST_F(DefaultMachine, SecurityRecordsAreAuditsWithNamedCategories) {
-  const EventLogFile& security = logs_->at(1);
+  const LogRecords& security = logs_->at(1);
   std::set<std::string> categories;
   for (const EventRecord& record : security.records) {
     EXPECT_TRUE(record.eventType == 8 || record.eventType == 16) << record.recordNumber;
@@ -346,7 +355,7 @@ TEST_F(DefaultMachine, SecurityRecordsAreAuditsWithNamedCategories) {
 // numbers for the page to explain; a few records have no message text.
 TEST_F(DefaultMachine, DescriptionsQuoteErrorNumbersAndSomeFallBack) {
   std::size_t quotingErrors = 0, withoutText = 0;
-  for (const EventLogFile& log : *logs_) {
+  for (const LogRecords& log : *logs_) {
     for (const EventRecord& record : log.records) {
       const auto source = messages_->find(lower(record.sourceName));
       const std::uint16_t id = static_cast<std::uint16_t>(record.eventId & 0xFFFF);

@@ -181,6 +181,8 @@ TEST_F(SimEventLogsTest, FailedClearKeepsRecordsAndTheOldFile) {
   EXPECT_EQ(TempFolder::readFile(logsFolder() / "System.ini"), kSystemLog);
 }
 
+// A log is read when it is opened: one that does not load fails its opening with 1500, and the
+// report names the file and the line at fault.
 TEST_F(SimEventLogsTest, MalformedFilesNameFileAndLine) {
   struct Case {
     const char* what;
@@ -206,17 +208,73 @@ TEST_F(SimEventLogsTest, MalformedFilesNameFileAndLine) {
   };
   for (const Case& c : cases) {
     TempFolder::writeFile(logsFolder() / "System.ini", c.text);
-    try {
-      SimEventLogs logs(logsFolder());
-      ADD_FAILURE() << c.what << ": loaded";
-    } catch (const MachineFileError& error) {
-      EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos)
-          << c.what << ": " << error.what();
-    }
+    std::vector<std::string> reports;
+    SimEventLogs logs(logsFolder(),
+                      [&](const std::string& problem) { reports.push_back(problem); });
+    std::uint32_t error = 0;
+    EXPECT_EQ(logs.open("System", error), nullptr) << c.what;
+    EXPECT_EQ(error, 1500u) << c.what;
+    ASSERT_EQ(reports.size(), 1u) << c.what;
+    EXPECT_NE(reports[0].find(c.message), std::string::npos) << c.what << ": " << reports[0];
+    EXPECT_TRUE(open(logs, "Application")) << c.what;
   }
   TempFolder::writeFile(logsFolder() / "System.ini", kSystemLog);
   TempFolder::writeFile(logsFolder() / "messages.ini", "[Dhcp]\nlease=Lost\n");
   EXPECT_THROW(SimEventLogs logs(logsFolder()), MachineFileError);
+}
+
+// The computer reads no log before it is opened, so a huge or broken log does not keep it from
+// opening; a log that failed is read again only once its file has changed, and reported once.
+TEST_F(SimEventLogsTest, LogsAreReadWhenOpenedAndAFailedOneOnlyOnceItChanged) {
+  const std::filesystem::path system = logsFolder() / "System.ini";
+  TempFolder::writeFile(system, "[Log]\r\n[first]\r\n");
+  std::vector<std::string> reports;
+  SimEventLogs logs(logsFolder(), [&](const std::string& problem) { reports.push_back(problem); });
+  EXPECT_TRUE(reports.empty());
+  std::uint32_t error = 0;
+  EXPECT_EQ(logs.open("System", error), nullptr);
+  EXPECT_EQ(logs.open("System", error), nullptr);
+  EXPECT_EQ(error, 1500u);
+  EXPECT_EQ(reports.size(), 1u);
+
+  // Larger than a log may be: refused without reading it.
+  std::filesystem::resize_file(system, 300u * 1024 * 1024);
+  EXPECT_EQ(logs.open("System", error), nullptr);
+  EXPECT_EQ(error, 1500u);
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_NE(reports[1].find("larger than"), std::string::npos) << reports[1];
+
+  TempFolder::writeFile(system, kSystemLog);
+  EXPECT_EQ(open(logs, "System")->count(), 3u);
+  EXPECT_EQ(reports.size(), 2u);
+}
+
+// Record after record, every insertion string lands with its own record, gaps read as empty
+// strings, and the names repeated between records keep their own texts.
+TEST_F(SimEventLogsTest, EveryRecordKeepsItsOwnStringsAndNames) {
+  const auto record = [](int number, const std::string& source, const std::string& user,
+                         const std::string& strings) {
+    return "[" + std::to_string(number) + "]\nType=4\nTime=2006-12-01 00:00:00\nSource=" + source +
+           "\nEventID=1\n" + (user.empty() ? "" : "User=" + user + "\n") + strings;
+  };
+  const EventLogFile file =
+      parseEventLogFile(record(1, "A", "", "String1=a\nString3=c\n") + record(2, "B", "X\\u", "") +
+                            record(3, "A", "Y\\v", "String2=bb\n") + record(4, "B", "X\\u", ""),
+                        "System.ini");
+  struct Expected {
+    std::string source, user;
+    std::vector<std::string> strings;
+  };
+  const std::vector<Expected> expected = {
+      {"A", "", {"a", "", "c"}}, {"B", "X\\u", {}}, {"A", "Y\\v", {"", "bb"}}, {"B", "X\\u", {}}};
+  ASSERT_EQ(file.records.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const EventRecord read = file.records.record(i);
+    EXPECT_EQ(read.recordNumber, i + 1);
+    EXPECT_EQ(read.sourceName, expected[i].source) << i;
+    EXPECT_EQ(read.userName, expected[i].user) << i;
+    EXPECT_EQ(read.strings, expected[i].strings) << i;
+  }
 }
 
 // Record numbers are 32-bit and 0 is none: after 4294967295 comes 1, as on the platform.

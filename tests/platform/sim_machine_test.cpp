@@ -284,7 +284,6 @@ TEST_F(SimMachineTest, UnloadableFilesNameFileAndLineAndWriteNothing) {
        "services.ini, line 2: unknown key \"Colour\""},
       {"binary services", "services.ini", std::string("[Alpha]\r\n\0\1\2", 12),
        "services.ini, line 2: binary data"},
-      {"bad log", "eventlogs/System.ini", "[Log]\r\nNextRecord=x\r\n", "System.ini, line 2"},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -303,6 +302,23 @@ TEST_F(SimMachineTest, UnloadableFilesNameFileAndLineAndWriteNothing) {
     }
     EXPECT_EQ(folderContent(), before) << c.what;
   }
+}
+
+// The logs are read when they are opened: a log that does not load fails its own opening and is
+// reported, naming file and line; the rest of the computer is there.
+TEST_F(SimMachineTest, AnEventLogThatDoesNotLoadFailsOnlyItsOpening) {
+  TempFolder::writeFile(machineFolder() / "eventlogs" / "System.ini", "[Log]\r\nNextRecord=x\r\n");
+  const auto before = folderContent();
+  auto machine = openMachine();
+  std::vector<std::string> reports;
+  machine->setProblemReport([&](const std::string& report) { reports.push_back(report); });
+  EXPECT_TRUE(Service(*machine, "Alpha").handle());
+  std::uint32_t error = 0;
+  EXPECT_EQ(machine->eventLogs().open("System", error), nullptr);
+  EXPECT_EQ(error, 1500u);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("System.ini, line 2"), std::string::npos) << reports[0];
+  EXPECT_EQ(folderContent(), before);
 }
 
 TEST_F(SimMachineTest, HugeServicesFileIsRefused) {

@@ -62,18 +62,21 @@ corvane::EventItem itemOf(const platform::EventRecord& record, std::uint32_t ind
           record.computerName};
 }
 
-nlohmann::json eventJson(const ListedEvent& event) {
-  const auto& texts = event.row.texts;
-  return {{"type", texts[0]},
-          {"dateTime", texts[1]},
-          {"source", texts[2]},
-          {"category", texts[3]},
+nlohmann::json eventJson(const ListedEvent& event, const corvane::EventTexts& texts,
+                         platform::Clock& clock) {
+  const auto text = [&](int column) {
+    return corvane::eventRowText(event.row, column, texts, clock);
+  };
+  return {{"type", text(corvane::EventTypeColumn)},
+          {"dateTime", text(corvane::EventDateTimeColumn)},
+          {"source", text(corvane::EventSourceColumn)},
+          {"category", text(corvane::EventCategoryColumn)},
           {"index", event.row.index},
           {"number", event.row.recordNumber},
           {"id", event.row.id},
-          {"user", texts[7]},
-          {"computer", texts[8]},
-          {"log", texts[9]},
+          {"user", text(corvane::EventUserColumn)},
+          {"computer", text(corvane::EventComputerColumn)},
+          {"log", text(corvane::EventEvSrcColumn)},
           {"description", event.description}};
 }
 
@@ -85,6 +88,7 @@ int runEvents(Session& session, const Options& options) {
     names = serviceNames(session, *options.service);
   bool failed = false;
   std::vector<ListedEvent> events;
+  corvane::EventTexts texts;
   for (const corvane::EventLogId id : chosenLogs(options.log)) {
     const char* logName = corvane::eventLogName(id);
     std::uint32_t error = 0;
@@ -101,8 +105,7 @@ int runEvents(Session& session, const Options& options) {
       const std::optional<platform::EventRecord> record = log->record(index);
       if (!record || (names && !namesService(*record, *names)))
         continue;
-      ListedEvent event{
-          corvane::makeEventRow(itemOf(*record, index), logName, session.computer.clock()), {}};
+      ListedEvent event{corvane::makeEventRow(itemOf(*record, index), logName, texts), {}};
       if (options.json)
         event.description = log->description(index).value_or("");
       events.push_back(std::move(event));
@@ -117,13 +120,14 @@ int runEvents(Session& session, const Options& options) {
   if (options.json) {
     nlohmann::json list = nlohmann::json::array();
     for (const ListedEvent& event : events)
-      list.push_back(eventJson(event));
+      list.push_back(eventJson(event, texts, session.computer.clock()));
     writeJson(session.out, list);
   } else {
     for (const ListedEvent& event : events) {
-      const auto& texts = event.row.texts;
-      for (std::size_t column = 0; column < texts.size(); ++column)
-        session.out << (column > 0 ? "\t" : "") << texts[column];
+      for (int column = 0; column < corvane::EventColumnCount; ++column) {
+        session.out << (column > 0 ? "\t" : "")
+                    << corvane::eventRowText(event.row, column, texts, session.computer.clock());
+      }
       session.out << '\n';
     }
   }

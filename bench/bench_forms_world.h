@@ -52,7 +52,7 @@ class FormsWorld {
   std::unique_ptr<corvane::TMainForm> form;
   std::unique_ptr<corvane::TConsole> console;
 
- private:
+  // One catalogue pass, as the worker has the window make it at the end of a request.
   void readCatalogue() {
     platform::Scm& scm = machine_->scm();
     const platform::ScHandle manager = scm.openSCManager(platform::access::ScManagerAll);
@@ -69,6 +69,7 @@ class FormsWorld {
     scm.closeServiceHandle(manager);
   }
 
+ private:
   GeneratedMachine generated_;
   platform::VirtualClock clock_;
   std::unique_ptr<platform::sim::SimulatedMachine> machine_;

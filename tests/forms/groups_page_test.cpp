@@ -244,6 +244,22 @@ TEST_F(GroupsPageTest, ABinaryExtraDescriptionsFileShowsItsBytesHarmlessly) {
   EXPECT_FALSE(text.contains(QChar(0)));
 }
 
+TEST_F(GroupsPageTest, AfterAQuickRefreshThatRemovedAServiceItsNodeShowsNothing) {
+  ShowGroupsPage();
+  // The quick refresh leaves the groups tree as it was; every record after Alerter moves up.
+  ASSERT_TRUE(machine->registry().deleteKeyTree(platform::RegRoot::LocalMachine,
+                                                "SYSTEM\\CurrentControlSet\\Services\\Alerter"));
+  form->RefreshClick();
+  WaitForCompletion();
+  ASSERT_EQ(program.catalogue.ServiceCount, std::size(Services) - 1);
+  form->Groups->setCurrentItem(Member("- services not belonging to a group", "Print Spooler"));
+  EXPECT_EQ(form->Description->toPlainText(), "Description:\nWhat Print Spooler does.");
+  form->Groups->setCurrentItem(Member("- services not belonging to a group", "Alerter"));
+  EXPECT_EQ(form->Description->toPlainText(), "Description:\nWhat Print Spooler does.");
+  form->Groups->setCurrentItem(Member("Base", "Beep"));
+  EXPECT_EQ(form->Description->toPlainText(), "Description:\nWhat Beep does.");
+}
+
 TEST_F(GroupsPageTest, DoubleClicksLeadBackToTheServiceList) {
   ShowGroupsPage();
   // The list shows services only: a driver of the groups tree is not there.

@@ -61,8 +61,9 @@ void readGroupOrder(const RefreshContext& context, Catalogue& catalogue) {
   catalogue.GroupCount = names.size() + 1;
 }
 
-// Reads every entry, continuing from the resume position while the answer does not fit. False
-// when the platform fails; its last error then tells why.
+// Reads every entry: when the answer does not fit, asks again from the resume position with the
+// room the platform names for the rest, so that one more call reads it; a platform that still
+// pages is read on in the same way. False when the platform fails; its last error then tells why.
 bool enumerate(const RefreshContext& context) {
   std::vector<platform::EnumServiceEntry>& entries = context.EnumBuffer;
   entries.clear();
@@ -78,12 +79,10 @@ bool enumerate(const RefreshContext& context) {
     }
     if (context.scm.lastError() != platform::err::MoreData)
       return false;
-    if (entries.size() == before) {
-      // Not even the next entry fits: ask again with the room the platform names.
-      if (bytesNeeded <= bufferSize)
-        return false;
-      bufferSize = bytesNeeded;
-    }
+    // An answer that brought nothing and asks for no more room would be asked again forever.
+    if (entries.size() == before && bytesNeeded <= bufferSize)
+      return false;
+    bufferSize = std::max(bufferSize, bytesNeeded);
   }
 }
 

@@ -516,24 +516,43 @@ TEST_F(RefreshCatalogueTest, ScmUnavailableEmptiesTheCountsAndLeavesTheGroupsAlo
   EXPECT_THAT(dialogs.asked, IsEmpty());
 }
 
-TEST_F(RefreshCatalogueTest, EnumerationBeyondOneBufferReadsEveryService) {
-  // About 150 bytes per entry: 1000 entries need several 36000-byte answers.
-  std::vector<std::string> names;
-  for (int k = 0; k < 1000; ++k) {
-    names.push_back(numbered("Service", k) + std::string(50, 'x'));
-    FakeService& service = add(makeService(names.back()));
-    service.entry.displayName = std::string(60, 'd') + std::to_string(k);
+TEST_F(RefreshCatalogueTest, EnumerationBeyondOneBufferReadsEveryServiceInTwoCalls) {
+  // About 150 bytes per entry: 1000 entries need several 36000-byte answers. The first answer
+  // names the room the rest needs, and the second call asks for exactly that. A platform that
+  // still pages is read on from its resume index.
+  for (const bool stillPages : {false, true}) {
+    SCOPED_TRACE(stillPages);
+    scm.services.clear();
+    scm.enumBufferSizes.clear();
+    scm.answerLimit = stillPages ? std::optional<std::size_t>(EnumBufferBytes) : std::nullopt;
+    std::vector<std::string> names;
+    std::size_t firstAnswerBytes = 0;
+    std::size_t restBytes = 0;
+    for (int k = 0; k < 1000; ++k) {
+      names.push_back(numbered("Service", k) + std::string(50, 'x'));
+      FakeService& service = add(makeService(names.back()));
+      service.entry.displayName = std::string(60, 'd') + std::to_string(k);
+      const std::size_t bytes = platform::enumEntryBytes(service.entry);
+      if (restBytes == 0 && firstAnswerBytes + bytes <= EnumBufferBytes) {
+        firstAnswerBytes += bytes;
+      } else {
+        restBytes += bytes;
+      }
+    }
+    refresh();
+    ASSERT_EQ(catalogue.ServiceCount, 1000u);
+    if (stillPages) {
+      EXPECT_GT(scm.enumBufferSizes.size(), 3u);
+    } else {
+      EXPECT_THAT(scm.enumBufferSizes, ElementsAre(EnumBufferBytes, restBytes));
+    }
+    for (std::size_t k = 0; k < names.size(); ++k) {
+      ASSERT_EQ(catalogue.ServiceTable[k].ServiceName, names[k]);
+      ASSERT_EQ(catalogue.ServiceTable[k].FailMark, 0);
+    }
+    EXPECT_GE(catalogue.ServiceTable.size(), 1000u);
+    EXPECT_THAT(dialogs.asked, IsEmpty());
   }
-  refresh();
-  ASSERT_EQ(catalogue.ServiceCount, 1000u);
-  EXPECT_GT(scm.enumBufferSizes.size(), 3u);
-  EXPECT_THAT(scm.enumBufferSizes, ::testing::Each(36000u));
-  for (std::size_t k = 0; k < names.size(); ++k) {
-    ASSERT_EQ(catalogue.ServiceTable[k].ServiceName, names[k]);
-    ASSERT_EQ(catalogue.ServiceTable[k].FailMark, 0);
-  }
-  EXPECT_GE(catalogue.ServiceTable.size(), 1000u);
-  EXPECT_THAT(dialogs.asked, IsEmpty());
 }
 
 TEST_F(RefreshCatalogueTest, EntryLargerThanTheBufferIsReadWithTheRoomItNeeds) {

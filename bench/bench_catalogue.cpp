@@ -1,5 +1,5 @@
-// The catalogue refresh over the same generated computer as BM_SimEnumerateAndQuery, which makes
-// the same platform calls without the catalogue's work on top.
+// The catalogue refresh over the same generated computers as BM_SimEnumerateAndQuery, which
+// makes the same platform calls without the catalogue's work on top.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -61,4 +61,4 @@ void BM_RefreshCatalogue(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_RefreshCatalogue)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshCatalogue)->Arg(500)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -45,6 +45,23 @@ class FormsWorld {
   std::unique_ptr<corvane::TMainForm> form;
   std::unique_ptr<corvane::TConsole> console;
 
+  // One catalogue pass, as the worker has the window make it at the end of a request.
+  void readCatalogue() {
+    platform::Scm& scm = machine_->scm();
+    const platform::ScHandle manager = scm.openSCManager(platform::access::ScManagerAll);
+    std::vector<platform::EnumServiceEntry> enumBuffer;
+    const corvane::RefreshContext context{scm,
+                                          machine_->registry(),
+                                          dialogs_,
+                                          manager != 0,
+                                          manager,
+                                          enumBuffer,
+                                          program.ConfigBuffer,
+                                          program.StatusBuffer};
+    corvane::RefreshCatalogue(context, program.catalogue);
+    scm.closeServiceHandle(manager);
+  }
+
  private:
   void open(const std::filesystem::path& machineFolder,
             const std::filesystem::path& userRegistryFile) {
@@ -63,22 +80,6 @@ class FormsWorld {
     request.Busy = false;
     program.RequestsBlocked = true;
     QCoreApplication::processEvents();
-  }
-
-  void readCatalogue() {
-    platform::Scm& scm = machine_->scm();
-    const platform::ScHandle manager = scm.openSCManager(platform::access::ScManagerAll);
-    std::vector<platform::EnumServiceEntry> enumBuffer;
-    const corvane::RefreshContext context{scm,
-                                          machine_->registry(),
-                                          dialogs_,
-                                          manager != 0,
-                                          manager,
-                                          enumBuffer,
-                                          program.ConfigBuffer,
-                                          program.StatusBuffer};
-    corvane::RefreshCatalogue(context, program.catalogue);
-    scm.closeServiceHandle(manager);
   }
 
   std::optional<GeneratedMachine> generated_;

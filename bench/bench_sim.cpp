@@ -1,7 +1,11 @@
-// One pass over every service of a simulated computer, as the catalogue refresh makes it:
-// enumeration, then per service open, configuration, status, registry description and close.
+// The floor of a catalogue pass: the platform calls that RefreshCatalogue makes, over the same
+// generated computers, with nothing on top. The enumeration answer is read in at most two calls
+// (the second with the size the first names), then each service is opened, its configuration,
+// status and registry description read and its handle closed. The buffers are reused as the
+// refresh reuses its own, so the two figures differ by the catalogue's own work alone.
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/sim/simulated_machine.h"
@@ -17,27 +21,29 @@ void BM_SimEnumerateAndQuery(benchmark::State& state) {
   platform::Scm& scm = machine.scm();
   platform::Registry& registry = machine.registry();
   constexpr std::size_t kEnumBufferBytes = 36000;
-  constexpr std::size_t kConfigBufferBytes = 8192;
+  constexpr std::size_t kConfigBufferBytes = 4096;
+  std::vector<platform::EnumServiceEntry> entries;
+  platform::ServiceConfig config;
+  platform::ServiceStatus status;
 
   for (auto _ : state) {
     const platform::ScHandle manager = scm.openSCManager(platform::access::ScManagerAll);
-    std::vector<platform::EnumServiceEntry> entries;
+    entries.clear();
     std::uint32_t resume = 0;
     std::size_t needed = 0;
+    std::size_t bufferSize = kEnumBufferBytes;
     while (!scm.enumServicesStatus(manager, platform::svctype::AllEnumerated,
-                                   platform::state::EnumAll, kEnumBufferBytes, entries, needed,
-                                   resume) &&
+                                   platform::state::EnumAll, bufferSize, entries, needed, resume) &&
            scm.lastError() == platform::err::MoreData) {
+      bufferSize = needed;
     }
     std::size_t described = 0;
     for (const platform::EnumServiceEntry& entry : entries) {
       const platform::ScHandle service =
           scm.openService(manager, entry.serviceName, platform::access::ServiceAll);
-      platform::ServiceConfig config;
-      platform::ServiceStatus status;
       scm.queryServiceConfig(service, kConfigBufferBytes, config, needed);
       scm.queryServiceStatus(service, status);
-      const auto description = registry.readText(
+      const std::optional<std::string> description = registry.readText(
           platform::RegRoot::LocalMachine,
           "SYSTEM\\CurrentControlSet\\Services\\" + entry.serviceName, "Description");
       described += description ? 1 : 0;
@@ -56,4 +62,4 @@ void BM_SimEnumerateAndQuery(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SimEnumerateAndQuery)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimEnumerateAndQuery)->Arg(500)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);

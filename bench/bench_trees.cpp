@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/text.h"
+#include "corvane/catalogue/catalogue_lookups.h"
 #include "corvane/catalogue/dependency_tree.h"
 #include "corvane/catalogue/groups_tree.h"
 #include "corvane/catalogue/service_details.h"
@@ -45,6 +46,7 @@ Catalogue layeredCatalogue() {
     catalogue.GroupTable[1 + i % 25].Members.push_back(r.DisplayName);
   }
   catalogue.ServiceCount = Count;
+  IndexCatalogue(catalogue);
   return catalogue;
 }
 

@@ -13,6 +13,10 @@ namespace bench {
 namespace {
 
 constexpr int kGroupCount = 20;
+// The hub's services; with its group they make the 100 dependencies a service keeps.
+constexpr int kHubServices = 99;
+// A group whose members depend on the service before them and on their own group.
+constexpr int kHubGroup = 3;
 
 std::string numbered(const char* pattern, int number) {
   char text[64];
@@ -92,7 +96,14 @@ std::string registryText(int serviceCount) {
       text += "\"ObjectName\"=\"LocalSystem\"\r\n";
     text += "\"Description\"=\"Generated entry " + numbered("%d", i) +
             " of the benchmark computer, with a description of ordinary length.\"\r\n";
-    if (i % 4 == 3) {
+    if (i == serviceCount - 1) {
+      std::vector<std::string> spread;
+      for (int k = 0; k < kHubServices; ++k)
+        spread.push_back(serviceName(k * (serviceCount - 1) / kHubServices));
+      text += "\"DependOnService\"=" + hexValue("hex(7)", multiString(spread)) + "\r\n";
+      text +=
+          "\"DependOnGroup\"=" + hexValue("hex(7)", multiString({groupName(kHubGroup)})) + "\r\n";
+    } else if (i % 4 == 3) {
       text +=
           "\"DependOnService\"=" + hexValue("hex(7)", multiString({serviceName(i - 1)})) + "\r\n";
       text += "\"DependOnGroup\"=" + hexValue("hex(7)", multiString({groupName(i)})) + "\r\n";
@@ -213,6 +224,10 @@ constexpr const char* kMessagesText =
 GeneratedEventLogs eventLogsOfSize(int total) {
   const int third = total / 3;
   return {third, third, total - 2 * third};
+}
+
+std::string generatedServiceName(int index) {
+  return serviceName(index);
 }
 
 void writeGeneratedMachine(const std::filesystem::path& folder, int serviceCount) {

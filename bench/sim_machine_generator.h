@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace bench {
 
@@ -19,13 +20,18 @@ GeneratedEventLogs eventLogsOfSize(int total);
 // Writes a machine folder (registry.reg, services.ini, three event logs) with `serviceCount`
 // services and drivers into `folder`, which is created when missing. Every service has a display
 // name, an image path, a description and a start name; drivers belong to load-order groups;
-// every fourth service depends on the one before it and on a group; every third one runs.
+// every fourth service depends on the one before it and on a group; every third one runs. The
+// last service is a hub with 100 dependencies: 99 services spread over the table and a group of
+// serviceCount / 20 members.
 void writeGeneratedMachine(const std::filesystem::path& folder, int serviceCount);
 
 // Writes the machine's three event logs anew with the given record counts, and messages.ini. The
 // records vary as a real computer's do: types, sources, categories, users, identifiers and
 // insertion strings; their times grow with some disorder and some equal times.
 void writeGeneratedEventLogs(const std::filesystem::path& folder, const GeneratedEventLogs& logs);
+
+// The key name of the generated service `index`, from 0 to serviceCount - 1.
+std::string generatedServiceName(int index);
 
 // A generated machine in a fresh temporary folder, removed with it.
 class GeneratedMachine {

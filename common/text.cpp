@@ -4,10 +4,6 @@
 
 namespace common {
 
-char toLowerAscii(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 std::string toLowerAscii(std::string_view text) {
   std::string lower(text);
   for (char& c : lower) {
@@ -26,6 +22,14 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b) {
     }
   }
   return true;
+}
+
+std::size_t IgnoreCaseHash::operator()(std::string_view text) const {
+  std::size_t hash = 14695981039346656037ull;
+  for (const char c : text) {
+    hash = (hash ^ static_cast<unsigned char>(toLowerAscii(c))) * 1099511628211ull;
+  }
+  return hash;
 }
 
 bool isBlankOrControl(char c) {

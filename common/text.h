@@ -1,6 +1,7 @@
 // Small helpers for 8-bit texts: ASCII case rules, trimming, splitting and number parsing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,9 +11,22 @@
 namespace common {
 
 // Only the ASCII letters change case; every other byte stays as it is.
-char toLowerAscii(char c);
+inline char toLowerAscii(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 std::string toLowerAscii(std::string_view text);
 bool equalsIgnoreCase(std::string_view a, std::string_view b);
+
+// Hash and equality without regard to case, for unordered containers of names; both take any
+// string type, so a look-up needs no copy of the name.
+struct IgnoreCaseHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const;
+};
+struct IgnoreCaseEqual {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const { return equalsIgnoreCase(a, b); }
+};
 
 // A blank or control character: any byte up to and including the space, and DEL.
 bool isBlankOrControl(char c);

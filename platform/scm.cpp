@@ -8,11 +8,17 @@ namespace {
 constexpr std::size_t EnumEntryFixedBytes = 2 * 4 + 7 * 4;
 constexpr std::size_t ConfigFixedBytes = 9 * 4;
 
-std::size_t textBytes(const std::string& text) { return text.size() + 1; }
+std::size_t textBytes(std::string_view text) {
+  return text.size() + 1;
+}
 }  // namespace
 
 std::size_t enumEntryBytes(const EnumServiceEntry& entry) {
-  return EnumEntryFixedBytes + textBytes(entry.serviceName) + textBytes(entry.displayName);
+  return enumEntryBytes(entry.serviceName, entry.displayName);
+}
+
+std::size_t enumEntryBytes(std::string_view serviceName, std::string_view displayName) {
+  return EnumEntryFixedBytes + textBytes(serviceName) + textBytes(displayName);
 }
 
 std::size_t configBytes(const ServiceConfig& config) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/types.h"
@@ -43,6 +44,7 @@ struct ServiceConfig {
 // Bytes an entry or a configuration occupies in the platform's answer buffer (fixed part plus
 // every text with its terminator), so that buffer limits behave as the platform's do.
 std::size_t enumEntryBytes(const EnumServiceEntry& entry);
+std::size_t enumEntryBytes(std::string_view serviceName, std::string_view displayName);
 std::size_t configBytes(const ServiceConfig& config);
 
 // Every call reports failure through its result; lastError() then holds the platform's number.
@@ -55,8 +57,9 @@ class Scm {
   virtual ScHandle openSCManager(std::uint32_t access) = 0;
 
   // Appends to `entries` the services of the given types and states, from `resumeIndex` on, that
-  // fit in `bufferSize` bytes. When some do not fit: false, last error 234, `resumeIndex` moved past
-  // the appended ones and `bytesNeeded` the size of the rest. When all fit: true, `resumeIndex` 0.
+  // fit in `bufferSize` bytes. When some do not fit: false, last error 234, `resumeIndex` moved
+  // past the appended ones and `bytesNeeded` the size of the rest. When all fit: true,
+  // `resumeIndex` 0.
   virtual bool enumServicesStatus(ScHandle manager, std::uint32_t types, std::uint32_t states,
                                   std::size_t bufferSize, std::vector<EnumServiceEntry>& entries,
                                   std::size_t& bytesNeeded, std::uint32_t& resumeIndex) = 0;

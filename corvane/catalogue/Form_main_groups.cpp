@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "corvane/catalogue/Qt_service_list_model.h"
+#include "corvane/catalogue/Qt_tree_items.h"
 #include "corvane/catalogue/catalogue_lookups.h"
 #include "corvane/catalogue/dependency_tree.h"
 #include "corvane/catalogue/groups_tree.h"
@@ -31,39 +32,8 @@ constexpr std::size_t PopupTreeSeparator = 15;
 constexpr std::size_t PopupExpandAll = 16;
 constexpr std::size_t PopupCollapseAll = 17;
 
-// The role under which each tree item keeps its image index.
-constexpr int ImageRole = Qt::UserRole;
-
-const char* const CircularHint = "Met again on its own path: not expanded again here.";
-
 QString qText(const std::string& text) {
   return QString::fromStdString(text);
-}
-
-// Adds the tree's nodes to `view`, each below the last node one level up. The items are put
-// together before the view gets them, so that it takes each top-level item once, whole.
-void addTreeItems(QTreeWidget& view, const std::vector<TreeNode>& nodes,
-                  const QtImageList& images) {
-  QList<QTreeWidgetItem*> topLevel;
-  std::vector<QTreeWidgetItem*> open;  // the last item at each depth
-  for (const TreeNode& node : nodes) {
-    auto* item = new QTreeWidgetItem(QStringList{qText(node.Text)});
-    item->setData(0, ImageRole, node.ImageIndex);
-    if (node.ImageIndex != DefaultTreeImage) {
-      item->setIcon(0, images.icon(node.ImageIndex));
-    }
-    if (node.Circular) {
-      item->setToolTip(0, CircularHint);
-    }
-    open.resize(node.Depth);
-    if (open.empty()) {
-      topLevel.append(item);
-    } else {
-      open.back()->addChild(item);
-    }
-    open.push_back(item);
-  }
-  view.addTopLevelItems(topLevel);
 }
 
 // The position of a node among its siblings, counted from 0.
@@ -187,6 +157,7 @@ void TMainForm::BuildDependentsTree(std::size_t record) {
 }
 
 void TMainForm::FillDependencyTree(std::size_t record, DependencyKind kind) {
+  const std::uint64_t build = ++dependencyTreeBuild_;
   RefreshMsg4->show();
   RefreshMsg4->repaint();
   Tree->clear();
@@ -194,10 +165,18 @@ void TMainForm::FillDependencyTree(std::size_t record, DependencyKind kind) {
   const auto localeLess = [](const std::string& a, const std::string& b) {
     return QString::localeAwareCompare(qText(a), qText(b)) < 0;
   };
+  // While the items are put together, messages run: a service selected meanwhile builds its own
+  // tree, which this one then leaves in place.
   addTreeItems(*Tree,
                dependencyTreeContent(program_.catalogue, record, kind, program_.settings.FullTree,
                                      localeLess),
-               images_);
+               images_, [this, build] {
+                 QCoreApplication::processEvents();
+                 return !request_.Closing && build == dependencyTreeBuild_;
+               });
+  if (build != dependencyTreeBuild_) {
+    return;
+  }
   Tree->setUpdatesEnabled(true);
   RefreshMsg4->hide();
 }
@@ -257,7 +236,10 @@ void TMainForm::RevealInServiceList(int row) {
 // --- The groups page ----------------------------------------------------------------------------
 
 void TMainForm::FillGroupsTree() {
-  addTreeItems(*Groups, groupsTreeContent(program_.catalogue), images_);
+  addTreeItems(*Groups, groupsTreeContent(program_.catalogue), images_, [this] {
+    QCoreApplication::processEvents();
+    return !request_.Closing;
+  });
 }
 
 void TMainForm::ShowGroupNode(QTreeWidgetItem& node, const char* explanation) {

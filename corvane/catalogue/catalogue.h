@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "corvane/catalogue/catalogue_index.h"
+
 namespace corvane {
 
 // The start type of a record whose open or query failed: none of the platform's 0 to 4, so that
@@ -43,12 +45,14 @@ struct GroupRecord {
 inline constexpr const char* GroupDependencyPrefix = "#*%";
 
 // The tables start with 500 records each and grow when a pass needs more; records are reused,
-// never recreated. Entries at and beyond the counts are stale and never read.
+// never recreated. Entries at and beyond the counts are stale and never read. Every pass also
+// rebuilds the index of their names (catalogue_lookups.h), through which all look-ups by name go.
 struct Catalogue {
   std::vector<ServiceRecord> ServiceTable = std::vector<ServiceRecord>(500);
   std::size_t ServiceCount = 0;
   std::vector<GroupRecord> GroupTable = std::vector<GroupRecord>(500);
   std::size_t GroupCount = 0;
+  CatalogueIndex Index;
 };
 
 }  // namespace corvane

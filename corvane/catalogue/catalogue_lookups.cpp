@@ -10,11 +10,12 @@ bool sameText(std::string_view a, std::string_view b, LetterCase letterCase) {
   return letterCase == LetterCase::Heeded ? a == b : common::equalsIgnoreCase(a, b);
 }
 
-template <typename Field>
-std::ptrdiff_t findRecord(const Catalogue& catalogue, std::string_view text, LetterCase letterCase,
-                          Field field) {
-  for (std::size_t i = 0; i < catalogue.ServiceCount; ++i) {
-    if (sameText(catalogue.ServiceTable[i].*field, text, letterCase)) {
+std::ptrdiff_t findRecord(const Catalogue& catalogue, const NameIndex& index,
+                          std::string ServiceRecord::*field, std::string_view text,
+                          LetterCase letterCase) {
+  for (std::size_t i = index.first(text); i != NoPosition; i = index.next(i)) {
+    if (i < catalogue.ServiceCount && i < catalogue.ServiceTable.size() &&
+        sameText(catalogue.ServiceTable[i].*field, text, letterCase)) {
       return static_cast<std::ptrdiff_t>(i);
     }
   }
@@ -23,26 +24,51 @@ std::ptrdiff_t findRecord(const Catalogue& catalogue, std::string_view text, Let
 
 }  // namespace
 
+void IndexCatalogue(Catalogue& catalogue) {
+  IndexGroups(catalogue);
+  IndexServices(catalogue);
+}
+
+void IndexGroups(Catalogue& catalogue) {
+  NameIndex& names = catalogue.Index.GroupNames;
+  names.clear(catalogue.GroupCount);
+  for (std::size_t k = 0; k < catalogue.GroupCount && k < catalogue.GroupTable.size(); ++k) {
+    names.add(catalogue.GroupTable[k].Name, k);
+  }
+}
+
+void IndexServices(Catalogue& catalogue) {
+  CatalogueIndex& index = catalogue.Index;
+  index.ServiceNames.clear(catalogue.ServiceCount);
+  index.DisplayNames.clear(catalogue.ServiceCount);
+  for (std::size_t i = 0; i < catalogue.ServiceCount && i < catalogue.ServiceTable.size(); ++i) {
+    index.ServiceNames.add(catalogue.ServiceTable[i].ServiceName, i);
+    index.DisplayNames.add(catalogue.ServiceTable[i].DisplayName, i);
+  }
+}
+
 std::ptrdiff_t findRecordByDisplayName(const Catalogue& catalogue, std::string_view text,
                                        LetterCase letterCase) {
-  return findRecord(catalogue, text, letterCase, &ServiceRecord::DisplayName);
+  return findRecord(catalogue, catalogue.Index.DisplayNames, &ServiceRecord::DisplayName, text,
+                    letterCase);
 }
 
 std::ptrdiff_t findRecordByServiceName(const Catalogue& catalogue, std::string_view text,
                                        LetterCase letterCase) {
-  return findRecord(catalogue, text, letterCase, &ServiceRecord::ServiceName);
+  return findRecord(catalogue, catalogue.Index.ServiceNames, &ServiceRecord::ServiceName, text,
+                    letterCase);
 }
 
-RecordIndex::RecordIndex(const Catalogue& catalogue, std::string ServiceRecord::*field) {
-  firstOfName_.reserve(catalogue.ServiceCount);
-  for (std::size_t i = 0; i < catalogue.ServiceCount; ++i) {
-    firstOfName_.emplace(common::toLowerAscii(catalogue.ServiceTable[i].*field), i);
+std::vector<std::size_t> findGroups(const Catalogue& catalogue, std::string_view name) {
+  std::vector<std::size_t> groups;
+  const NameIndex& index = catalogue.Index.GroupNames;
+  for (std::size_t k = index.first(name); k != NoPosition; k = index.next(k)) {
+    if (k < catalogue.GroupCount && k < catalogue.GroupTable.size() &&
+        common::equalsIgnoreCase(catalogue.GroupTable[k].Name, name)) {
+      groups.push_back(k);
+    }
   }
-}
-
-std::ptrdiff_t RecordIndex::find(std::string_view text) const {
-  const auto found = firstOfName_.find(common::toLowerAscii(text));
-  return found == firstOfName_.end() ? -1 : static_cast<std::ptrdiff_t>(found->second);
+  return groups;
 }
 
 std::ptrdiff_t findRowByCaption(const std::vector<ServRow>& rows, std::string_view text,

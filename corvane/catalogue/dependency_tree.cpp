@@ -24,8 +24,6 @@ class TreeBuilder {
       : catalogue_(catalogue),
         kind_(kind),
         fullTree_(fullTree),
-        byServiceName_(catalogue, &ServiceRecord::ServiceName),
-        byDisplayName_(catalogue, &ServiceRecord::DisplayName),
         onPath_(catalogue.ServiceCount, false) {}
 
   std::vector<TreeNode> build(std::size_t record) {
@@ -39,7 +37,7 @@ class TreeBuilder {
       const std::string& child = *expansion.children[expansion.next++];
       const std::size_t depth = expansion.depth;
       if (expansion.record < 0) {
-        addService(child, byDisplayName_.find(child), depth);
+        addService(child, findRecordByDisplayName(catalogue_, child, LetterCase::Ignored), depth);
       } else if (child != NoneMarker) {
         addEntry(child, depth);
       } else if (depth == 0) {
@@ -87,11 +85,9 @@ class TreeBuilder {
 
   void expandGroup(const std::string& group, std::size_t depth) {
     Expansion expansion{-1, depth, {}};
-    for (std::size_t k = 0; k < catalogue_.GroupCount; ++k) {
-      if (common::equalsIgnoreCase(catalogue_.GroupTable[k].Name, group)) {
-        for (const std::string& member : catalogue_.GroupTable[k].Members) {
-          expansion.children.push_back(&member);
-        }
+    for (const std::size_t k : findGroups(catalogue_, group)) {
+      for (const std::string& member : catalogue_.GroupTable[k].Members) {
+        expansion.children.push_back(&member);
       }
     }
     groupPath_.push_back(group);
@@ -124,7 +120,7 @@ class TreeBuilder {
       }
       return;
     }
-    const std::ptrdiff_t record = byServiceName_.find(entry);
+    const std::ptrdiff_t record = findRecordByServiceName(catalogue_, entry, LetterCase::Ignored);
     if (record < 0) {
       add(entry, image::ServiceNotInstalled, depth);
       return;
@@ -145,8 +141,6 @@ class TreeBuilder {
   const Catalogue& catalogue_;
   DependencyKind kind_;
   bool fullTree_;
-  RecordIndex byServiceName_;
-  RecordIndex byDisplayName_;
   std::vector<TreeNode> nodes_;
   std::vector<Expansion> expansions_;
   std::vector<bool> onPath_;  // by record

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
+#include "corvane/catalogue/catalogue_lookups.h"
 #include "corvane/catalogue/group_order.h"
 #include "corvane/catalogue/service_texts.h"
 
@@ -15,22 +15,6 @@ namespace {
 using platform::RegRoot;
 
 constexpr std::size_t MaxDependencies = 100;
-constexpr std::size_t NoIndex = static_cast<std::size_t>(-1);
-
-// ASCII case folding, inline: the name comparisons run for every service of every pass.
-char foldCase(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size())
-    return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i] && foldCase(a[i]) != foldCase(b[i]))
-      return false;
-  }
-  return true;
-}
 
 // Makes room for `count` records, keeping (and so reusing) the ones already there.
 template <class Record>
@@ -77,8 +61,9 @@ void readGroupOrder(const RefreshContext& context, Catalogue& catalogue) {
   catalogue.GroupCount = names.size() + 1;
 }
 
-// Reads every entry, continuing from the resume position while the answer does not fit. False
-// when the platform fails; its last error then tells why.
+// Reads every entry: when the answer does not fit, asks again from the resume position with the
+// room the platform names for the rest, so that one more call reads it; a platform that still
+// pages is read on in the same way. False when the platform fails; its last error then tells why.
 bool enumerate(const RefreshContext& context) {
   std::vector<platform::EnumServiceEntry>& entries = context.EnumBuffer;
   entries.clear();
@@ -94,12 +79,10 @@ bool enumerate(const RefreshContext& context) {
     }
     if (context.scm.lastError() != platform::err::MoreData)
       return false;
-    if (entries.size() == before) {
-      // Not even the next entry fits: ask again with the room the platform names.
-      if (bytesNeeded <= bufferSize)
-        return false;
-      bufferSize = bytesNeeded;
-    }
+    // An answer that brought nothing and asks for no more room would be asked again forever.
+    if (entries.size() == before && bytesNeeded <= bufferSize)
+      return false;
+    bufferSize = std::max(bufferSize, bytesNeeded);
   }
 }
 
@@ -136,8 +119,10 @@ void joinGroup(Catalogue& catalogue, const ServiceRecord& record) {
     return;
   }
   makeRoom(groups, catalogue.GroupCount + 1);
-  for (std::size_t k = 1; k < catalogue.GroupCount; ++k) {
-    if (sameIgnoringCase(groups[k].Name, record.GroupText)) {
+  // Entries 1 onward, by the index that the pass keeps up to date as it discovers groups.
+  NameIndex& names = catalogue.Index.GroupNames;
+  for (std::size_t k = names.first(record.GroupText); k != NoPosition; k = names.next(k)) {
+    if (k >= 1) {
       groups[k].Members.push_back(record.DisplayName);
       return;
     }
@@ -145,6 +130,7 @@ void joinGroup(Catalogue& catalogue, const ServiceRecord& record) {
   GroupRecord& discovered = groups[catalogue.GroupCount];
   setGroup(discovered, record.GroupText, 0);
   discovered.Members.push_back(record.DisplayName);
+  names.add(discovered.Name, catalogue.GroupCount);
   ++catalogue.GroupCount;
 }
 
@@ -261,36 +247,12 @@ void readService(const RefreshContext& context, Catalogue& catalogue, ServiceRec
   scm.closeServiceHandle(service);
 }
 
-struct IgnoreCaseHash {
-  std::size_t operator()(std::string_view text) const {
-    std::size_t hash = 14695981039346656037ull;
-    for (const char c : text) {
-      hash = (hash ^ static_cast<unsigned char>(foldCase(c))) * 1099511628211ull;
-    }
-    return hash;
-  }
-};
-
-struct IgnoreCaseEqual {
-  bool operator()(std::string_view a, std::string_view b) const { return sameIgnoringCase(a, b); }
-};
-
 // Each service lists, in table order and once each, the services whose dependencies name it.
 void findDependents(Catalogue& catalogue) {
   const std::size_t count = catalogue.ServiceCount;
   std::vector<ServiceRecord>& table = catalogue.ServiceTable;
-  // Services by key name; services of the same name are chained through nextSameName.
-  std::unordered_map<std::string_view, std::size_t, IgnoreCaseHash, IgnoreCaseEqual> byName;
-  byName.reserve(count);
-  std::vector<std::size_t> nextSameName(count, NoIndex);
-  for (std::size_t j = count; j-- > 0;) {
-    auto [place, inserted] = byName.try_emplace(table[j].ServiceName, j);
-    if (!inserted) {
-      nextSameName[j] = place->second;
-      place->second = j;
-    }
-  }
-  std::vector<std::size_t> lastDependent(count, NoIndex);
+  const NameIndex& byName = catalogue.Index.ServiceNames;
+  std::vector<std::size_t> lastDependent(count, NoPosition);
   // Texts are written over the previous pass's ones, so their storage is reused.
   std::vector<std::size_t> dependentCount(count, 0);
   const auto addDependent = [&](std::size_t j, std::string_view name) {
@@ -301,10 +263,7 @@ void findDependents(Catalogue& catalogue) {
   };
   for (std::size_t i = 0; i < count; ++i) {
     for (const std::string& dependency : table[i].Dependencies) {
-      const auto found = byName.find(dependency);
-      if (found == byName.end())
-        continue;
-      for (std::size_t j = found->second; j != NoIndex; j = nextSameName[j]) {
+      for (std::size_t j = byName.first(dependency); j != NoPosition; j = byName.next(j)) {
         if (lastDependent[j] == i)
           continue;
         lastDependent[j] = i;
@@ -325,9 +284,11 @@ void RefreshCatalogue(const RefreshContext& context, Catalogue& catalogue) {
   if (!context.ScmAvailable) {
     catalogue.ServiceCount = 0;
     catalogue.GroupCount = 0;
+    IndexCatalogue(catalogue);
     return;
   }
   readGroupOrder(context, catalogue);
+  IndexGroups(catalogue);
   if (enumerate(context)) {
     const std::vector<platform::EnumServiceEntry>& entries = context.EnumBuffer;
     makeRoom(catalogue.ServiceTable, entries.size());
@@ -339,6 +300,7 @@ void RefreshCatalogue(const RefreshContext& context, Catalogue& catalogue) {
     showError(context, "error enumerating services: " + std::to_string(context.scm.lastError()));
     catalogue.ServiceCount = 0;
   }
+  IndexServices(catalogue);
   findDependents(catalogue);
 }
 

@@ -1,5 +1,7 @@
 #include "corvane/editors/service_properties.h"
 
+#include "corvane/catalogue/catalogue_lookups.h"
+
 namespace corvane {
 
 namespace {
@@ -20,12 +22,8 @@ ListChoice currentStatus(std::uint32_t state) {
 }  // namespace
 
 const ServiceRecord* FindServiceRecord(const Catalogue& catalogue, const std::string& serviceName) {
-  for (std::size_t i = 0; i < catalogue.ServiceCount && i < catalogue.ServiceTable.size(); ++i) {
-    if (catalogue.ServiceTable[i].ServiceName == serviceName) {
-      return &catalogue.ServiceTable[i];
-    }
-  }
-  return nullptr;
+  const std::ptrdiff_t found = findRecordByServiceName(catalogue, serviceName, LetterCase::Heeded);
+  return found < 0 ? nullptr : &catalogue.ServiceTable[static_cast<std::size_t>(found)];
 }
 
 ServiceProperties ServicePropertiesOf(const ServiceRecord& record) {

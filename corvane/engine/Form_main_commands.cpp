@@ -4,6 +4,7 @@
 #include <QTreeWidgetItem>
 
 #include "corvane/catalogue/Qt_service_list_model.h"
+#include "corvane/catalogue/catalogue_lookups.h"
 #include "corvane/engine/command_rules.h"
 #include "corvane/shell/Form_main.h"
 
@@ -97,13 +98,12 @@ std::optional<SelectedService> TMainForm::CommandTarget() {
     if (node == nullptr || !node->isSelected()) {
       return std::nullopt;
     }
-    const std::string text = node->text(0).toStdString();
     const Catalogue& catalogue = program_.catalogue;
-    for (std::size_t i = 0; i < catalogue.ServiceCount; ++i) {
-      const ServiceRecord& record = catalogue.ServiceTable[i];
-      if (record.DisplayName == text) {
-        return SelectedService{record.ServiceName, record.DisplayName, record.StartTypeText};
-      }
+    const std::ptrdiff_t found =
+        findRecordByDisplayName(catalogue, node->text(0).toStdString(), LetterCase::Heeded);
+    if (found >= 0) {
+      const ServiceRecord& record = catalogue.ServiceTable[static_cast<std::size_t>(found)];
+      return SelectedService{record.ServiceName, record.DisplayName, record.StartTypeText};
     }
   }
   return std::nullopt;

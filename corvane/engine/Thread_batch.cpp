@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "corvane/catalogue/catalogue_lookups.h"
 #include "corvane/engine/error_messages.h"
 #include "corvane/engine/registry_backup.h"
 #include "corvane/engine/service_pause.h"
@@ -143,17 +144,17 @@ void batch::ResolveSelectedService() {
     }
     if (!selected)
       return;
+    context_.host.ProcessMessages();
+    if (Terminated())
+      return;
     const Catalogue& catalogue = Services();
-    for (std::size_t i = 0; i < catalogue.ServiceCount; ++i) {
-      context_.host.ProcessMessages();
-      if (Terminated())
-        return;
-      const ServiceRecord& record = catalogue.ServiceTable[i];
-      if ((byDisplayName ? record.DisplayName : record.ServiceName) == *selected) {
-        request.RequestServiceName = record.ServiceName;
-        request.RequestDisplayName = record.DisplayName;
-        return;
-      }
+    const std::ptrdiff_t found =
+        byDisplayName ? findRecordByDisplayName(catalogue, *selected, LetterCase::Heeded)
+                      : findRecordByServiceName(catalogue, *selected, LetterCase::Heeded);
+    if (found >= 0) {
+      const ServiceRecord& record = catalogue.ServiceTable[static_cast<std::size_t>(found)];
+      request.RequestServiceName = record.ServiceName;
+      request.RequestDisplayName = record.DisplayName;
     }
   });
 }

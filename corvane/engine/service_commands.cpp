@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "common/text.h"
+#include "corvane/catalogue/catalogue_lookups.h"
 #include "corvane/engine/request_state.h"
 #include "platform/types.h"
 
@@ -29,11 +30,8 @@ void ServiceCommands::SubmitRunCommand(std::int32_t code) {
 
 const ServiceRecord* ServiceCommands::FindRecord(const std::string& serviceName) const {
   const Catalogue& catalogue = program_.catalogue;
-  for (std::size_t i = 0; i < catalogue.ServiceCount; ++i) {
-    if (catalogue.ServiceTable[i].ServiceName == serviceName)
-      return &catalogue.ServiceTable[i];
-  }
-  return nullptr;
+  const std::ptrdiff_t found = findRecordByServiceName(catalogue, serviceName, LetterCase::Heeded);
+  return found < 0 ? nullptr : &catalogue.ServiceTable[static_cast<std::size_t>(found)];
 }
 
 void ServiceCommands::Start() {

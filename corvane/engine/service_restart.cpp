@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/text.h"
+#include "corvane/catalogue/catalogue_lookups.h"
 #include "corvane/engine/Thread_batch.h"
 #include "corvane/engine/service_handle.h"
 
@@ -65,18 +65,12 @@ std::int32_t RestartService(batch& worker, const std::string& serviceName) {
   platform::Scm& scm = worker.Context().scm;
   RequestState& request = worker.Request();
   const Catalogue& catalogue = worker.Services();
-  std::string display;
-  bool found = false;
-  for (std::size_t i = 0; i < catalogue.ServiceCount && !found; ++i) {
-    if (common::equalsIgnoreCase(catalogue.ServiceTable[i].ServiceName, serviceName)) {
-      display = catalogue.ServiceTable[i].DisplayName;
-      found = true;
-    }
-  }
-  if (!found) {
+  const std::ptrdiff_t found = findRecordByServiceName(catalogue, serviceName, LetterCase::Ignored);
+  if (found < 0) {
     worker.ConsoleWriteError("\nerror: can't find service", scm.lastError());
     return -1;
   }
+  const std::string display = catalogue.ServiceTable[static_cast<std::size_t>(found)].DisplayName;
   OpenedService service(scm, request.ScmHandle, request.RequestServiceName, request.ServiceHandle);
   if (!service) {
     worker.ConsoleWriteError("\nerror: can't open service", scm.lastError());

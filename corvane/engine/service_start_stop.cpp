@@ -27,9 +27,8 @@ struct ServiceEntry {
   std::vector<std::string> dependents;
 };
 
-std::optional<ServiceEntry> FindService(const Catalogue& catalogue, const RecordIndex& byName,
-                                        const std::string& name) {
-  const std::ptrdiff_t found = byName.find(name);
+std::optional<ServiceEntry> FindService(const Catalogue& catalogue, const std::string& name) {
+  const std::ptrdiff_t found = findRecordByServiceName(catalogue, name, LetterCase::Ignored);
   if (found < 0)
     return std::nullopt;
   const ServiceRecord& record = catalogue.ServiceTable[static_cast<std::size_t>(found)];
@@ -45,9 +44,9 @@ bool ListsNothing(const std::vector<std::string>& entries) {
 // failing step is reported as both trees report it; the object then tests false.
 class TreeService {
  public:
-  TreeService(batch& worker, const RecordIndex& byName, const std::string& name) {
+  TreeService(batch& worker, const std::string& name) {
     platform::Scm& scm = worker.Context().scm;
-    entry_ = FindService(worker.Services(), byName, name);
+    entry_ = FindService(worker.Services(), name);
     if (!entry_) {
       worker.ShowMessageBox(BoxOwner::Application, "error finding service !", "error");
       return;
@@ -97,8 +96,7 @@ struct TreeSteps {
 
 // A service of the walk and the position in its list.
 struct Visit {
-  Visit(batch& worker, const RecordIndex& byName, const std::string& name, bool top)
-      : service(worker, byName, name), top(top) {}
+  Visit(batch& worker, const std::string& name, bool top) : service(worker, name), top(top) {}
   TreeService service;
   bool top;
   std::size_t next = 0;
@@ -108,13 +106,12 @@ struct Visit {
 // walked wait on a stack of their own, so a tree of any depth is walked; one met again on that
 // path is reported, not visited again.
 std::int32_t WalkTree(batch& worker, const std::string& name, bool top, const TreeSteps& steps) {
-  const RecordIndex byName(worker.Services(), &ServiceRecord::ServiceName);
   std::vector<std::unique_ptr<Visit>> path;
   std::unordered_set<std::string> onPath;  // their key names in lower case
   // Opens a service and, unless its visit ends there with `result`, puts it on the path.
   std::int32_t result = 0;
   const auto arrive = [&](const std::string& key, bool isTop) {
-    auto visit = std::make_unique<Visit>(worker, byName, key, isTop);
+    auto visit = std::make_unique<Visit>(worker, key, isTop);
     if (!visit->service) {
       result = -1;
       return false;
@@ -139,7 +136,8 @@ std::int32_t WalkTree(batch& worker, const std::string& name, bool top, const Tr
         worker.ConsoleWrite("\ndependent on a group: " + entry.substr(3));
         continue;
       }
-      const std::ptrdiff_t found = byName.find(entry);
+      const std::ptrdiff_t found =
+          findRecordByServiceName(worker.Services(), entry, LetterCase::Ignored);
       if (found < 0) {
         worker.ConsoleWrite(steps.notFoundLine + entry);
         continue;

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "corvane/catalogue/Qt_service_list_model.h"
+#include "corvane/catalogue/catalogue_lookups.h"
 #include "corvane/editors/Form_edit.h"
 #include "corvane/engine/request_state.h"
 #include "corvane/eventlog/Qt_event_list_model.h"
@@ -804,13 +805,7 @@ void TMainForm::ShowDetailsOfSelectedRow() {
   if (!name) {
     return;
   }
-  const Catalogue& catalogue = program_.catalogue;
-  for (std::size_t i = 0; i < catalogue.ServiceCount; ++i) {
-    if (catalogue.ServiceTable[i].ServiceName == *name) {
-      ShowServiceDetails(static_cast<std::ptrdiff_t>(i));
-      return;
-    }
-  }
+  ShowServiceDetails(findRecordByServiceName(program_.catalogue, *name, LetterCase::Heeded));
 }
 
 void TMainForm::ServListSelectItem() {

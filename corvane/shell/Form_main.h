@@ -19,6 +19,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
@@ -371,6 +372,9 @@ class TMainForm : public QMainWindow, public MainWindowView {
   TConsole* console_ = nullptr;
   TRecForm* recForm_ = nullptr;
   bool shownOnce_ = false;
+  // Each build of the dependency tree takes the next number, so that a build that lets messages
+  // run knows when a newer one has replaced it.
+  std::uint64_t dependencyTreeBuild_ = 0;
   QtUiThread ui_;
   QtWorkerHost host_;
   RequestLauncher launcher_;

@@ -1,6 +1,6 @@
 #include "corvane/snapshot/apply_snapshot.h"
 
-#include "common/text.h"
+#include "corvane/catalogue/catalogue_lookups.h"
 #include "platform/types.h"
 
 namespace corvane {
@@ -12,11 +12,8 @@ constexpr int WaitPollsPerTen = 10;
 constexpr int WaitTensLimit = 1000;
 
 const ServiceRecord* findRecord(const Catalogue& catalogue, const std::string& name) {
-  for (std::size_t i = 0; i < catalogue.ServiceCount; ++i) {
-    if (common::equalsIgnoreCase(catalogue.ServiceTable[i].ServiceName, name))
-      return &catalogue.ServiceTable[i];
-  }
-  return nullptr;
+  const std::ptrdiff_t found = findRecordByServiceName(catalogue, name, LetterCase::Ignored);
+  return found < 0 ? nullptr : &catalogue.ServiceTable[static_cast<std::size_t>(found)];
 }
 
 // One phase: false when the apply must stop here.

@@ -1,6 +1,6 @@
 #include "corvane/snapshot/run_batch.h"
 
-#include "common/text.h"
+#include "corvane/catalogue/catalogue_lookups.h"
 #include "corvane/engine/Thread_batch.h"
 #include "corvane/engine/service_handle.h"
 #include "corvane/engine/service_start_stop.h"
@@ -27,11 +27,10 @@ EntryStep TakeEntry(batch& worker, std::size_t index) {
   worker.ShowProgress();
 
   const Catalogue& catalogue = worker.Services();
-  const std::string& wanted = program.BatchList[index].ServiceName;
-  for (std::size_t i = 0; i < catalogue.ServiceCount; ++i) {
-    const ServiceRecord& record = catalogue.ServiceTable[i];
-    if (!common::equalsIgnoreCase(record.ServiceName, wanted))
-      continue;
+  const std::ptrdiff_t found =
+      findRecordByServiceName(catalogue, program.BatchList[index].ServiceName, LetterCase::Ignored);
+  if (found >= 0) {
+    const ServiceRecord& record = catalogue.ServiceTable[static_cast<std::size_t>(found)];
     request.RequestServiceName = record.ServiceName;
     request.RequestDisplayName = record.DisplayName;
     if (worker.Terminated()) {
@@ -41,7 +40,6 @@ EntryStep TakeEntry(batch& worker, std::size_t index) {
       request.BatchCanceled = true;
       return EntryStep::Canceled;
     }
-    break;
   }
   if (request.RequestServiceName.empty() || request.RequestDisplayName.empty())
     return EntryStep::Skip;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/text.h"
+#include "corvane/catalogue/catalogue_lookups.h"
 #include "corvane/catalogue/service_list.h"
 
 namespace corvane {
@@ -62,11 +63,7 @@ bool CheckEntry(SnapshotRow& row, const EntryCheckContext& context) {
   }
 
   const Catalogue& catalogue = context.catalogue;
-  for (std::size_t i = 0; i < catalogue.ServiceCount; ++i) {
-    if (!common::equalsIgnoreCase(catalogue.ServiceTable[i].ServiceName, entry.Name)) {
-      row.rowImage = image::ServiceNotInstalled;
-      continue;
-    }
+  if (findRecordByServiceName(catalogue, entry.Name, LetterCase::Ignored) >= 0) {
     if (isRpc(entry) && entry.StartupType != "automatic" && entry.StartupType != "manual") {
       if (context.showWarnings && context.showInformation)
         context.showInformation(RpcWarning);
@@ -78,7 +75,8 @@ bool CheckEntry(SnapshotRow& row, const EntryCheckContext& context) {
       if (const std::optional<int> listed = context.mainListImage(entry.Name))
         row.rowImage = *listed;
     }
-    break;
+  } else if (catalogue.ServiceCount > 0) {  // an empty catalogue leaves the image as it is
+    row.rowImage = image::ServiceNotInstalled;
   }
 
   if (entry.DisplayName == MissingEntryValue)

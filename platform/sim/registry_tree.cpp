@@ -1,6 +1,7 @@
 #include "platform/sim/registry_tree.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace platform::sim {
 
@@ -11,6 +12,12 @@ char lower(char c) {
 }
 unsigned char upper(char c) {
   return static_cast<unsigned char>((c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c);
+}
+
+// Stamps for every key of every hive, never given twice.
+std::uint64_t newStamp() {
+  static std::atomic<std::uint64_t> next{1};
+  return next++;
 }
 
 // Splits off the first part of a backslash path; empty parts (doubled or edge separators) are
@@ -47,6 +54,8 @@ bool RegistryKey::NameEqual::operator()(std::string_view a, std::string_view b) 
   return namesEqual(a, b);
 }
 
+RegistryKey::RegistryKey(std::string name) : name_(std::move(name)), childrenStamp_(newStamp()) {}
+
 RegistryKey* RegistryKey::child(std::string_view name) const {
   const auto found = childIndex_.find(name);
   return found == childIndex_.end() ? nullptr : found->second;
@@ -71,6 +80,7 @@ RegistryKey& RegistryKey::create(std::string_view path) {
       key->children_.push_back(std::make_unique<RegistryKey>(std::string(part)));
       next = key->children_.back().get();
       key->childIndex_.emplace(next->name(), next);
+      key->childrenStamp_ = newStamp();
     }
     key = next;
   }
@@ -84,6 +94,7 @@ bool RegistryKey::removeChild(std::string_view name) {
     return false;
   childIndex_.erase((*found)->name());
   children_.erase(found);
+  childrenStamp_ = newStamp();
   return true;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,7 +15,7 @@ namespace platform::sim {
 
 class RegistryKey {
  public:
-  explicit RegistryKey(std::string name) : name_(std::move(name)) {}
+  explicit RegistryKey(std::string name);
 
   const std::string& name() const { return name_; }
 
@@ -27,6 +28,9 @@ class RegistryKey {
   bool removeChild(std::string_view name);
 
   const std::vector<std::unique_ptr<RegistryKey>>& children() const { return children_; }
+  // Changes whenever a subkey is added or removed, and no two keys ever share one: what was
+  // taken from children() holds while the stamp stays.
+  std::uint64_t childrenStamp() const { return childrenStamp_; }
 
   const RegValue* value(std::string_view name) const;
   // Sets a value, replacing one of the same name in place or appending it.
@@ -49,6 +53,7 @@ class RegistryKey {
   std::string name_;
   std::vector<RegValue> values_;
   std::vector<std::unique_ptr<RegistryKey>> children_;
+  std::uint64_t childrenStamp_;
   // The children by name, so that a key with thousands of subkeys (Services) is searched at once.
   std::unordered_map<std::string, RegistryKey*, NameHash, NameEqual> childIndex_;
 };

@@ -176,7 +176,7 @@ SimScm::SimScm(RegistryKey& hklm, std::recursive_mutex& hklmLock, Clock& clock,
     : hklm_(hklm),
       mutex_(hklmLock),
       clock_(clock),
-      behaviours_(std::move(behaviours)),
+      behaviours_(behaviours.begin(), behaviours.end()),
       listener_(std::move(listener)),
       lastTick_(clock.tickCount()) {
   std::lock_guard lock(mutex_);
@@ -241,14 +241,20 @@ RegistryKey* SimScm::serviceKey(const std::string& lowerName) const {
   return key && isService(*key) ? key : nullptr;
 }
 
-std::vector<RegistryKey*> SimScm::allServiceKeys() const {
-  std::vector<RegistryKey*> keys;
-  if (RegistryKey* services = servicesKey()) {
+const SimScm::NamedKeys& SimScm::keysInNameOrder() {
+  const RegistryKey* services = servicesKey();
+  const std::uint64_t stamp = services ? services->childrenStamp() : 0;
+  if (stamp == keysStamp_)
+    return keysInNameOrder_;
+  keysInNameOrder_.clear();
+  if (services) {
     for (const auto& child : services->children())
-      if (isService(*child))
-        keys.push_back(child.get());
+      keysInNameOrder_.emplace_back(common::toLowerAscii(child->name()), child.get());
   }
-  return keys;
+  std::sort(keysInNameOrder_.begin(), keysInNameOrder_.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  keysStamp_ = stamp;
+  return keysInNameOrder_;
 }
 
 bool SimScm::markedForDelete(const RegistryKey& key) {
@@ -407,23 +413,23 @@ bool SimScm::enumServicesStatus(ScHandle manager, std::uint32_t types, std::uint
     return fail(err::InvalidParameter);
   removeDeletedServices();
 
-  std::vector<std::pair<std::string, RegistryKey*>> matching;
-  for (RegistryKey* key : allServiceKeys()) {
-    if ((dwordValue(*key, "Type").value_or(0) & types & 0x3F) == 0)
-      continue;
-    matching.emplace_back(common::toLowerAscii(key->name()), key);
-  }
-  std::sort(matching.begin(), matching.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
-
   std::size_t used = 0;
   bool full = false;
   std::uint32_t position = 0;
   std::uint32_t nextResume = resumeIndex;
-  for (const auto& [name, key] : matching) {
+  for (const auto& [name, key] : keysInNameOrder()) {
+    const std::optional<std::uint32_t> type = dwordValue(*key, "Type");
+    if (!type || (*type & types & 0x3F) == 0)
+      continue;
     if (position++ < resumeIndex)
       continue;
-    EnumServiceEntry entry{key->name(), displayNameOf(*key), statusOf(*key, name)};
+    std::string displayName = displayNameOf(*key);
+    // Past what fits, an entry only adds its size, and needs its state only for a state filter.
+    if (full && states == state::EnumAll) {
+      bytesNeeded += enumEntryBytes(key->name(), displayName);
+      continue;
+    }
+    EnumServiceEntry entry{key->name(), std::move(displayName), statusOf(*key, name)};
     const bool active = entry.status.currentState != state::Stopped;
     if (!(states & (active ? 1u : 2u))) {
       if (!full)
@@ -523,9 +529,8 @@ bool SimScm::queryServiceStatus(ScHandle service, ServiceStatus& status) {
 }
 
 bool SimScm::hasActiveDependents(const std::string& lowerName) {
-  for (RegistryKey* key : allServiceKeys()) {
-    const std::string name = common::toLowerAscii(key->name());
-    if (name == lowerName)
+  for (const auto& [name, key] : keysInNameOrder()) {
+    if (name == lowerName || !isService(*key))
       continue;
     const auto dependencies = multiStringValue(*key, "DependOnService");
     const bool dependent =
@@ -620,11 +625,11 @@ std::optional<std::int64_t> SimScm::bringUp(const std::string& lowerName, std::i
 std::optional<std::int64_t> SimScm::bringUpGroup(const std::string& group, std::int64_t at,
                                                  std::vector<std::string>& visiting) {
   std::vector<std::string> members;
-  for (RegistryKey* key : allServiceKeys()) {
-    if (common::equalsIgnoreCase(textValue(*key, "Group"), group) && !markedForDelete(*key))
-      members.push_back(common::toLowerAscii(key->name()));
+  for (const auto& [name, key] : keysInNameOrder()) {
+    if (isService(*key) && common::equalsIgnoreCase(textValue(*key, "Group"), group) &&
+        !markedForDelete(*key))
+      members.push_back(name);
   }
-  std::sort(members.begin(), members.end());
   std::optional<std::int64_t> ready;
   std::int64_t time = at;
   for (const std::string& member : members) {
@@ -788,9 +793,9 @@ bool SimScm::removeIfDeleted(const std::string& lowerName) {
 
 void SimScm::removeDeletedServices() {
   std::vector<std::string> marked;
-  for (RegistryKey* key : allServiceKeys())
-    if (markedForDelete(*key))
-      marked.push_back(common::toLowerAscii(key->name()));
+  for (const auto& [name, key] : keysInNameOrder())
+    if (isService(*key) && markedForDelete(*key))
+      marked.push_back(name);
   bool removed = false;
   for (const std::string& name : marked)
     removed |= removeIfDeleted(name);

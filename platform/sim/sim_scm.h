@@ -10,6 +10,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/clock.h"
@@ -77,7 +79,11 @@ class SimScm : public Scm {
 
   RegistryKey* servicesKey() const;
   RegistryKey* serviceKey(const std::string& lowerName) const;
-  std::vector<RegistryKey*> allServiceKeys() const;
+  // Every subkey of the Services key (a service when it has a Type value) with its name in lower
+  // case, in that name's order: the order in which the manager lists services. Kept until a
+  // subkey is added or removed.
+  using NamedKeys = std::vector<std::pair<std::string, RegistryKey*>>;
+  const NamedKeys& keysInNameOrder();
   static bool markedForDelete(const RegistryKey& key);
 
   const ServiceBehaviour& behaviour(const std::string& lowerName) const;
@@ -105,10 +111,13 @@ class SimScm : public Scm {
   RegistryKey& hklm_;
   std::recursive_mutex& mutex_;
   Clock& clock_;
-  ServiceBehaviours behaviours_;
+  // By lower-case key name, as every look-up of a run and its rules is.
+  std::unordered_map<std::string, ServiceBehaviour> behaviours_;
   ScmChangeListener listener_;
-  std::map<std::string, Run> runs_;
+  std::unordered_map<std::string, Run> runs_;
   std::map<ScHandle, Handle> handles_;
+  NamedKeys keysInNameOrder_;
+  std::uint64_t keysStamp_ = 0;  // of the Services key they were taken from; 0: none
   ScHandle nextHandle_ = 0x1000;
   std::uint32_t lastTick_ = 0;
   std::int64_t nowMs_ = 0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "corvane/catalogue/catalogue.h"
+#include "corvane/catalogue/catalogue_lookups.h"
 #include "corvane/catalogue/catalogue_tree.h"
 #include "corvane/catalogue/service_texts.h"
 
@@ -78,6 +79,7 @@ inline Catalogue catalogueOf(const std::vector<ServiceSpec>& services,
       target.Dependents.push_back(NoneMarker);
     }
   }
+  IndexCatalogue(catalogue);
   return catalogue;
 }
 

@@ -115,6 +115,25 @@ TEST(DependencyTreeTest, Dependencies) {
        "X",
        true,
        "G:12[A:13[g:12(circular)]]"},
+      {"a key name in another case is the first record of that name",
+       {{"A", "A", {"b"}}, {"B", "Bee", {"X"}}, {"b", "Little b", {"Y"}}, {"X", "X"}, {"Y", "Y"}},
+       "A",
+       true,
+       "Bee:13[X:13]"},
+      {"a member expands as the first record of its display name, in any case",
+       {{"A", "A", {"+G"}},
+        {"M1", "M", {"X"}, "G"},
+        {"M2", "m", {"Y"}, "G"},
+        {"X", "X"},
+        {"Y", "Y"}},
+       "A",
+       true,
+       "G:12[M:13[X:13] m:13[X:13]]"},
+      {"every group of the name shows its members, whatever the case",
+       {{"A", "A", {"+G"}}, {"C", "C", {}, "G"}, {"D", "D", {}, "g"}},
+       "A",
+       false,
+       "G:12[C:13 D:13]"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(treeOf(catalogueOf(c.services), c.service, DependencyKind::Dependencies, c.fullTree),
@@ -211,6 +230,7 @@ Catalogue chainOf(std::size_t length) {
     r.Dependencies = {i + 1 < length ? "S" + std::to_string(i + 1) : NoneMarker};
     r.Dependents = {i > 0 ? "S" + std::to_string(i - 1) : NoneMarker};
   }
+  IndexCatalogue(catalogue);
   return catalogue;
 }
 

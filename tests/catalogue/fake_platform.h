@@ -2,6 +2,7 @@
 // told to fail, and every answer is what the test put in the tables.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -56,6 +57,8 @@ class FakeScm : public platform::Scm {
   // Fails every enumeration call from this one on (counting from 0) with `enumError`.
   std::optional<std::size_t> failEnumerationCall;
   std::uint32_t enumError = platform::err::AccessDenied;
+  // Answers at most this many bytes, whatever the buffer: a platform that still pages.
+  std::optional<std::size_t> answerLimit;
 
   // What the code asked for.
   std::vector<std::size_t> enumBufferSizes;
@@ -77,11 +80,12 @@ class FakeScm : public platform::Scm {
     }
     if (failEnumerationCall && call >= *failEnumerationCall)
       return fail(enumError);
+    const std::size_t room = answerLimit ? std::min(bufferSize, *answerLimit) : bufferSize;
     std::size_t used = 0;
     std::size_t index = resumeIndex;
     for (; index < services.size(); ++index) {
       const std::size_t bytes = platform::enumEntryBytes(services[index].entry);
-      if (used + bytes > bufferSize)
+      if (used + bytes > room)
         break;
       used += bytes;
       entries.push_back(services[index].entry);

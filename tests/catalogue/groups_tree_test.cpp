@@ -61,6 +61,9 @@ TEST(GroupsTreeTest, EmptyAndUnusualTables) {
          return c;
        }(),
        "Base:12[BEEP:29] - services not belonging to a group:28"},
+      {"the first record of a display name decides, whatever the case of later ones",
+       catalogueOf({{"Beep", "Beep", {}, "Base", 1}, {"BeepSvc", "BEEP", {}, "Base"}}, {"Base"}),
+       "Base:12[Beep:29 BEEP:29] - services not belonging to a group:28"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(render(groupsTreeContent(c.catalogue)), c.tree) << c.what;

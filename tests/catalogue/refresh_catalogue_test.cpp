@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/fake_platform.h"
+#include "corvane/catalogue/catalogue_lookups.h"
 #include "corvane/catalogue/group_order.h"
 #include "corvane/catalogue/service_texts.h"
 #include "support/scripted_dialogs.h"
@@ -249,6 +250,78 @@ TEST_F(RefreshCatalogueTest, SecondPassRebuildsGroupsWithoutStaleMembers) {
   EXPECT_EQ(catalogue.ServiceCount, 1u);
 }
 
+TEST_F(RefreshCatalogueTest, GroupNamedLikeTheUngroupedEntryIsAGroupOfItsOwn) {
+  // Entry 0 is never compared: the name is a group discovered on the services.
+  add(makeService("Odd", "- SERVICES NOT BELONGING TO A GROUP"));
+  add(makeService("Odder", "- services not belonging to a group"));
+  add(makeService("Alerter"));
+  refresh();
+  EXPECT_THAT(groupNames(), ElementsAre("- services not belonging to a group", "Boot Bus Extender",
+                                        "NetworkProvider", "- SERVICES NOT BELONGING TO A GROUP"));
+  EXPECT_THAT(catalogue.GroupTable[0].Members, ElementsAre("Alerter display"));
+  EXPECT_THAT(catalogue.GroupTable[3].Members, ElementsAre("Odd display", "Odder display"));
+  EXPECT_THAT(findGroups(catalogue, "- services not belonging to a group"), ElementsAre(0u, 3u));
+}
+
+TEST_F(RefreshCatalogueTest, LookUpsByNameTakeTheFirstRecordUnderTheirOwnCaseRule) {
+  const std::pair<const char*, const char*> services[] = {
+      {"Alpha", "Shared"}, {"BETA", "shared"}, {"Gamma", "Shared"}, {"alpha", "Other"}};
+  for (const auto& [name, display] : services) {
+    add(makeService(name)).entry.displayName = display;
+  }
+  add(makeService("Afd", "networkPROVIDER"));
+  refresh();
+  struct Case {
+    bool byDisplayName;
+    const char* text;
+    LetterCase letterCase;
+    std::ptrdiff_t record;
+  };
+  const Case cases[] = {
+      {true, "Shared", LetterCase::Heeded, 0},    {true, "shared", LetterCase::Heeded, 1},
+      {true, "SHARED", LetterCase::Heeded, -1},   {true, "SHARED", LetterCase::Ignored, 0},
+      {true, "shared", LetterCase::Ignored, 0},   {true, "Share", LetterCase::Ignored, -1},
+      {false, "alpha", LetterCase::Heeded, 3},    {false, "ALPHA", LetterCase::Ignored, 0},
+      {false, "beta", LetterCase::Heeded, -1},    {false, "beta", LetterCase::Ignored, 1},
+      {false, "Shared", LetterCase::Ignored, -1}, {false, "", LetterCase::Ignored, -1},
+  };
+  for (const Case& c : cases) {
+    const std::ptrdiff_t found = c.byDisplayName
+                                     ? findRecordByDisplayName(catalogue, c.text, c.letterCase)
+                                     : findRecordByServiceName(catalogue, c.text, c.letterCase);
+    EXPECT_EQ(found, c.record) << c.text << (c.byDisplayName ? " (display name)" : " (key name)");
+  }
+  EXPECT_THAT(findGroups(catalogue, "NetworkProvider"), ElementsAre(2u));
+  EXPECT_THAT(findGroups(catalogue, "Network"), IsEmpty());
+}
+
+TEST_F(RefreshCatalogueTest, LookUpsFollowEveryPassAndNeverNameAnotherRecord) {
+  add(makeService("Alerter"));
+  add(makeService("Browser"));
+  add(makeService("Spooler"));
+  refresh();
+  ASSERT_EQ(findRecordByServiceName(catalogue, "Spooler", LetterCase::Heeded), 2);
+
+  scm.services.erase(scm.services.begin() + 1);
+  refresh();
+  EXPECT_EQ(findRecordByServiceName(catalogue, "Browser", LetterCase::Ignored), -1);
+  EXPECT_EQ(findRecordByDisplayName(catalogue, "Browser display", LetterCase::Ignored), -1);
+  EXPECT_EQ(findRecordByServiceName(catalogue, "Spooler", LetterCase::Heeded), 1);
+  EXPECT_EQ(findRecordByDisplayName(catalogue, "Spooler display", LetterCase::Heeded), 1);
+
+  // A table written over without a new index: its names are checked, so the record that took
+  // the place of another is not given for the other's name.
+  catalogue.ServiceTable[1].ServiceName = "Renamed";
+  EXPECT_EQ(findRecordByServiceName(catalogue, "Spooler", LetterCase::Ignored), -1);
+  IndexCatalogue(catalogue);
+  EXPECT_EQ(findRecordByServiceName(catalogue, "Renamed", LetterCase::Heeded), 1);
+
+  // Without the service control manager the catalogue is empty, and so are its look-ups.
+  refresh(false);
+  EXPECT_EQ(findRecordByServiceName(catalogue, "Alerter", LetterCase::Ignored), -1);
+  EXPECT_THAT(findGroups(catalogue, "NetworkProvider"), IsEmpty());
+}
+
 TEST_F(RefreshCatalogueTest, DependenciesKeepTheirOrderAndMarkGroups) {
   std::vector<std::string> many;
   for (int k = 0; k < 120; ++k)
@@ -443,24 +516,43 @@ TEST_F(RefreshCatalogueTest, ScmUnavailableEmptiesTheCountsAndLeavesTheGroupsAlo
   EXPECT_THAT(dialogs.asked, IsEmpty());
 }
 
-TEST_F(RefreshCatalogueTest, EnumerationBeyondOneBufferReadsEveryService) {
-  // About 150 bytes per entry: 1000 entries need several 36000-byte answers.
-  std::vector<std::string> names;
-  for (int k = 0; k < 1000; ++k) {
-    names.push_back(numbered("Service", k) + std::string(50, 'x'));
-    FakeService& service = add(makeService(names.back()));
-    service.entry.displayName = std::string(60, 'd') + std::to_string(k);
+TEST_F(RefreshCatalogueTest, EnumerationBeyondOneBufferReadsEveryServiceInTwoCalls) {
+  // About 150 bytes per entry: 1000 entries need several 36000-byte answers. The first answer
+  // names the room the rest needs, and the second call asks for exactly that. A platform that
+  // still pages is read on from its resume index.
+  for (const bool stillPages : {false, true}) {
+    SCOPED_TRACE(stillPages);
+    scm.services.clear();
+    scm.enumBufferSizes.clear();
+    scm.answerLimit = stillPages ? std::optional<std::size_t>(EnumBufferBytes) : std::nullopt;
+    std::vector<std::string> names;
+    std::size_t firstAnswerBytes = 0;
+    std::size_t restBytes = 0;
+    for (int k = 0; k < 1000; ++k) {
+      names.push_back(numbered("Service", k) + std::string(50, 'x'));
+      FakeService& service = add(makeService(names.back()));
+      service.entry.displayName = std::string(60, 'd') + std::to_string(k);
+      const std::size_t bytes = platform::enumEntryBytes(service.entry);
+      if (restBytes == 0 && firstAnswerBytes + bytes <= EnumBufferBytes) {
+        firstAnswerBytes += bytes;
+      } else {
+        restBytes += bytes;
+      }
+    }
+    refresh();
+    ASSERT_EQ(catalogue.ServiceCount, 1000u);
+    if (stillPages) {
+      EXPECT_GT(scm.enumBufferSizes.size(), 3u);
+    } else {
+      EXPECT_THAT(scm.enumBufferSizes, ElementsAre(EnumBufferBytes, restBytes));
+    }
+    for (std::size_t k = 0; k < names.size(); ++k) {
+      ASSERT_EQ(catalogue.ServiceTable[k].ServiceName, names[k]);
+      ASSERT_EQ(catalogue.ServiceTable[k].FailMark, 0);
+    }
+    EXPECT_GE(catalogue.ServiceTable.size(), 1000u);
+    EXPECT_THAT(dialogs.asked, IsEmpty());
   }
-  refresh();
-  ASSERT_EQ(catalogue.ServiceCount, 1000u);
-  EXPECT_GT(scm.enumBufferSizes.size(), 3u);
-  EXPECT_THAT(scm.enumBufferSizes, ::testing::Each(36000u));
-  for (std::size_t k = 0; k < names.size(); ++k) {
-    ASSERT_EQ(catalogue.ServiceTable[k].ServiceName, names[k]);
-    ASSERT_EQ(catalogue.ServiceTable[k].FailMark, 0);
-  }
-  EXPECT_GE(catalogue.ServiceTable.size(), 1000u);
-  EXPECT_THAT(dialogs.asked, IsEmpty());
 }
 
 TEST_F(RefreshCatalogueTest, EntryLargerThanTheBufferIsReadWithTheRoomItNeeds) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "corvane/catalogue/catalogue_lookups.h"
+
 namespace corvane {
 namespace {
 
@@ -115,6 +117,7 @@ TEST(ServiceProperties, TheRecordIsFoundByItsExactKeyNameWithinTheCount) {
   catalogue.ServiceTable[1].ServiceName = "alerter";
   catalogue.ServiceTable[2].ServiceName = "Stale";
   catalogue.ServiceCount = 2;
+  IndexCatalogue(catalogue);
   EXPECT_EQ(FindServiceRecord(catalogue, "alerter"), &catalogue.ServiceTable[1]);
   EXPECT_EQ(FindServiceRecord(catalogue, "Alerter"), &catalogue.ServiceTable[0]);
   EXPECT_EQ(FindServiceRecord(catalogue, "ALERTER"), nullptr);

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "common/text.h"
+#include "corvane/catalogue/catalogue_lookups.h"
 #include "corvane/engine/service_start_stop.h"
 
 namespace corvane::testing {
@@ -66,6 +67,7 @@ void RecordingHost::RefreshCatalogue() {
     if (catalogue.ServiceTable[j].Dependents.empty())
       catalogue.ServiceTable[j].Dependents.push_back(" - none - ");
   }
+  IndexCatalogue(catalogue);
   scm_.closeServiceHandle(manager);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "corvane/catalogue/catalogue_lookups.h"
 #include "corvane/engine/request_state.h"
 #include "corvane/engine/service_commands.h"
 #include "support/scripted_dialogs.h"
@@ -33,6 +34,7 @@ class ServiceCommandsTest : public ::testing::Test {
     record.DisplayName = name + " display";
     record.State = state;
     record.Dependents = std::move(dependents);
+    IndexCatalogue(program.catalogue);
     return record;
   }
   void Select(const std::string& name, const std::string& startTypeText = "manual") {

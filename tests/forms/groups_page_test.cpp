@@ -2,11 +2,15 @@
 // dependencies.
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 #include <filesystem>
 #include <sstream>
 
+#include "corvane/catalogue/Qt_tree_items.h"
+#include "corvane/catalogue/catalogue_lookups.h"
 #include "corvane/catalogue/dependency_tree.h"
 #include "corvane/catalogue/groups_tree.h"
+#include "corvane/catalogue/service_texts.h"
 #include "corvane/shell/os_version_check.h"
 #include "forms_fixture.h"
 
@@ -242,6 +246,81 @@ TEST_F(GroupsPageTest, ABinaryExtraDescriptionsFileShowsItsBytesHarmlessly) {
       text.startsWith("Description:\nWhat Print Spooler does.\n\nAdditional description:\n"));
   EXPECT_TRUE(text.contains(QChar(0xFFFD)));
   EXPECT_FALSE(text.contains(QChar(0)));
+}
+
+TEST_F(GroupsPageTest, AfterAQuickRefreshThatRemovedAServiceItsNodeShowsNothing) {
+  ShowGroupsPage();
+  // The quick refresh leaves the groups tree as it was; every record after Alerter moves up.
+  ASSERT_TRUE(machine->registry().deleteKeyTree(platform::RegRoot::LocalMachine,
+                                                "SYSTEM\\CurrentControlSet\\Services\\Alerter"));
+  form->RefreshClick();
+  WaitForCompletion();
+  ASSERT_EQ(program.catalogue.ServiceCount, std::size(Services) - 1);
+  form->Groups->setCurrentItem(Member("- services not belonging to a group", "Print Spooler"));
+  EXPECT_EQ(form->Description->toPlainText(), "Description:\nWhat Print Spooler does.");
+  form->Groups->setCurrentItem(Member("- services not belonging to a group", "Alerter"));
+  EXPECT_EQ(form->Description->toPlainText(), "Description:\nWhat Print Spooler does.");
+  form->Groups->setCurrentItem(Member("Base", "Beep"));
+  EXPECT_EQ(form->Description->toPlainText(), "Description:\nWhat Beep does.");
+}
+
+TEST_F(GroupsPageTest, LongTreesLetMessagesRunWhileTheirItemsArePutTogether) {
+  std::vector<TreeNode> nodes;
+  for (std::size_t i = 0; i < 3 * TreeItemsBetweenMessages + 10; ++i) {
+    nodes.push_back({"Node " + std::to_string(i), image::Service, false, i % 2});
+  }
+  QTreeWidget whole;
+  int calls = 0;
+  EXPECT_TRUE(addTreeItems(whole, nodes, form->Images(), [&] { return ++calls > 0; }));
+  EXPECT_EQ(calls, 3);
+  ASSERT_EQ(whole.topLevelItemCount(), static_cast<int>(nodes.size() / 2));
+  EXPECT_EQ(whole.topLevelItem(1)->child(0)->text(0), "Node 3");
+
+  // Told to stop at the second call: the view gets nothing.
+  QTreeWidget stopped;
+  calls = 0;
+  EXPECT_FALSE(addTreeItems(stopped, nodes, form->Images(), [&] { return ++calls < 2; }));
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(stopped.topLevelItemCount(), 0);
+}
+
+TEST_F(GroupsPageTest, AServiceSelectedWhileATreeIsBuiltGetsItsOwnTree) {
+  ShowGroupsPage();
+  // A hub that depends on a group of 600 members.
+  Catalogue& catalogue = program.catalogue;
+  GroupRecord& big = catalogue.GroupTable[catalogue.GroupCount++];
+  big = {0, "Big", {}};
+  const std::size_t hub = catalogue.ServiceCount;
+  catalogue.ServiceTable.resize(hub + 601);
+  for (std::size_t i = 0; i <= 600; ++i) {
+    ServiceRecord& record = catalogue.ServiceTable[catalogue.ServiceCount++];
+    record = catalogue.ServiceTable[0];
+    record.ServiceName = record.DisplayName = i == 0 ? "Hub" : "Member " + std::to_string(i);
+    record.Dependencies = {i == 0 ? std::string(GroupDependencyPrefix) + "Big"
+                                  : std::string(NoneMarker)};
+    if (i > 0) {
+      big.Members.push_back(record.DisplayName);
+    }
+  }
+  IndexCatalogue(catalogue);
+  ASSERT_TRUE(form->SpeedDependencies->isChecked());
+
+  bool ran = false;
+  QTimer::singleShot(0, form.get(), [&] { ran = true; });
+  form->ShowServiceDetails(static_cast<std::ptrdiff_t>(hub));
+  EXPECT_TRUE(ran) << "messages ran while the tree was put together";
+  ASSERT_EQ(form->Tree->topLevelItemCount(), 1);
+  EXPECT_EQ(form->Tree->topLevelItem(0)->childCount(), 600);
+  EXPECT_TRUE(form->RefreshMsg4->isHidden());
+
+  const std::ptrdiff_t spooler = findRecordByServiceName(catalogue, "Spooler", LetterCase::Heeded);
+  QTimer::singleShot(0, form.get(), [&] { form->ShowServiceDetails(spooler); });
+  form->ShowServiceDetails(static_cast<std::ptrdiff_t>(hub));
+  ASSERT_EQ(form->Tree->topLevelItemCount(), 1);
+  EXPECT_EQ(form->Tree->topLevelItem(0)->text(0), NoDependenciesNode);
+  EXPECT_EQ(form->Description->toPlainText(), "Description:\nWhat Print Spooler does.");
+  EXPECT_TRUE(form->Tree->updatesEnabled());
+  EXPECT_TRUE(form->RefreshMsg4->isHidden());
 }
 
 TEST_F(GroupsPageTest, DoubleClicksLeadBackToTheServiceList) {

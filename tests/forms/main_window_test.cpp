@@ -2,6 +2,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 
+#include "corvane/catalogue/catalogue_lookups.h"
 #include "forms_fixture.h"
 
 namespace corvane::testing {
@@ -138,6 +139,7 @@ TEST_F(FormsTest, QuickFillAddsNewServicesAndKeepsRemovedOnesUntilAFullFill) {
     }
   }
   catalogue.ServiceTable[alerter] = added;
+  IndexCatalogue(catalogue);
 
   program.FullRefresh = false;
   form->FillViews();

@@ -571,6 +571,35 @@ TEST_F(SimScmTest, EnumerationFillsSeveralBuffersInNameOrder) {
   EXPECT_EQ(scm().lastError(), err::InvalidParameter);
 }
 
+TEST_F(SimScmTest, EnumerationFollowsTheKeysAsTheyChangeInLowerCaseNameOrder) {
+  for (const char* name : {"Zeta", "_under", "alpha", "Beta"})
+    addService({name});
+  hklm.create("SYSTEM\\CurrentControlSet\\Services\\Later");
+  const auto names = [this] {
+    std::vector<EnumServiceEntry> entries;
+    std::size_t needed = 0;
+    std::uint32_t resume = 0;
+    EXPECT_TRUE(scm().enumServicesStatus(manager, svctype::AllEnumerated, state::EnumAll, 36000,
+                                         entries, needed, resume));
+    std::vector<std::string> listed;
+    for (const EnumServiceEntry& entry : entries)
+      listed.push_back(entry.serviceName);
+    return listed;
+  };
+  EXPECT_EQ(names(), (std::vector<std::string>{"_under", "alpha", "Beta", "Zeta"}));
+
+  // Keys added and removed, a key that becomes a service and one that stops being one.
+  addService({"Gamma"});
+  RegistryKey* services = hklm.find("SYSTEM\\CurrentControlSet\\Services");
+  ASSERT_TRUE(services->removeChild("beta"));
+  services->find("Later")->setValue({"Type", RegKind::Dword, dwordData(svctype::OwnProcess)});
+  services->find("Zeta")->removeValue("Type");
+  EXPECT_EQ(names(), (std::vector<std::string>{"_under", "alpha", "Gamma", "Later"}));
+  ASSERT_TRUE(services->removeChild("gamma"));
+  addService({"Beta"});
+  EXPECT_EQ(names(), (std::vector<std::string>{"_under", "alpha", "Beta", "Later"}));
+}
+
 TEST_F(SimScmTest, ConfigurationListsServiceThenGroupDependenciesAndHonoursTheBuffer) {
   addService(
       {"Web", svctype::ShareProcess, start::Automatic, {"Http", "Tcpip"}, {"NetGroup"}, "Net"});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "corvane/catalogue/catalogue_lookups.h"
 #include "corvane/snapshot/apply_snapshot.h"
 
 namespace corvane {
@@ -18,6 +19,7 @@ TEST(BatchList, TakesTheValidEntriesOfInstalledServices) {
   program.catalogue.ServiceTable[1] = Listed("Browser", "Computer Browser");
   program.catalogue.ServiceTable[2] = Listed("Spooler", "Print Spooler");
   program.catalogue.ServiceCount = 3;
+  IndexCatalogue(program.catalogue);
   std::vector<std::string> messages;
   const std::vector<SnapshotEntry> entries = {
       {"browser", "Old name", "disabled", "stopped"},
@@ -49,6 +51,7 @@ TEST(BatchList, GrowsPastItsFirstRecords) {
   ProgramState program;
   program.catalogue.ServiceTable[0] = Listed("Alerter", "Alerter");
   program.catalogue.ServiceCount = 1;
+  IndexCatalogue(program.catalogue);
   const std::vector<SnapshotEntry> entries(1200, {"Alerter", "Alerter", "manual", "stopped"});
   FillBatchList(entries, BatchModeStartTypes, program, {});
   EXPECT_EQ(program.BatchCount, 1200u);

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "common/text.h"
+#include "corvane/catalogue/catalogue_lookups.h"
 #include "corvane/catalogue/service_list.h"
 #include "corvane/snapshot/snapshot_entries.h"
 
@@ -35,6 +36,7 @@ struct EntriesTest : ::testing::Test {
     };
     catalogue.ServiceCount = std::size(records);
     std::copy(std::begin(records), std::end(records), catalogue.ServiceTable.begin());
+    IndexCatalogue(catalogue);
   }
 
   EntryCheckContext Context() {

@@ -1,0 +1,46 @@
+// The catalogue's names without regard to case: each leads to the table positions that carry it,
+// in table order, so that a look-up by name costs the same for 50 services as for 10,000.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "common/text.h"
+
+namespace corvane {
+
+inline constexpr std::size_t NoPosition = static_cast<std::size_t>(-1);
+
+class NameIndex {
+ public:
+  // Empties the index, making room for `expected` names.
+  void clear(std::size_t expected = 0);
+  // Positions are added in increasing order.
+  void add(std::string_view name, std::size_t position);
+
+  // The first position whose name equals `name` without regard to case, and after a position
+  // the next one of the same name; NoPosition when there is none.
+  std::size_t first(std::string_view name) const;
+  std::size_t next(std::size_t position) const;
+
+ private:
+  struct Chain {
+    std::size_t first;
+    std::size_t last;
+  };
+  std::unordered_map<std::string, Chain, common::IgnoreCaseHash, common::IgnoreCaseEqual> chains_;
+  std::vector<std::size_t> next_;  // by position
+};
+
+// Built by every catalogue pass over the records and groups it leaves valid (see
+// IndexCatalogue), so that it describes the tables as they are.
+struct CatalogueIndex {
+  NameIndex ServiceNames;
+  NameIndex DisplayNames;
+  NameIndex GroupNames;
+};
+
+}  // namespace corvane

@@ -18,9 +18,7 @@ std::string toLowerAscii(std::string_view text);
 bool equalsIgnoreCase(std::string_view a, std::string_view b);
 
 // A hash of a text without regard to case: texts equal by equalsIgnoreCase hash alike.
-struct IgnoreCaseHash {
-  std::size_t operator()(std::string_view text) const;
-};
+std::size_t hashIgnoringCase(std::string_view text);
 
 // A blank or control character: any byte up to and including the space, and DEL.
 bool isBlankOrControl(char c);

@@ -69,7 +69,7 @@ void NameIndex::add(std::string_view name, std::size_t position) {
     next_.resize(size);
     last_.resize(size);
   }
-  const std::size_t hash = common::IgnoreCaseHash{}(name);
+  const std::size_t hash = common::hashIgnoringCase(name);
   texts_[position].assign(name);
   hashes_[position] = hash;
   next_[position] = NoPosition;
@@ -91,7 +91,7 @@ std::size_t NameIndex::first(std::string_view name) const {
   if (slots_.empty()) {
     return NoPosition;
   }
-  return slots_[slotOf(name, common::IgnoreCaseHash{}(name))];
+  return slots_[slotOf(name, common::hashIgnoringCase(name))];
 }
 
 std::size_t NameIndex::next(std::size_t position) const {

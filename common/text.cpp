@@ -24,7 +24,7 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::size_t IgnoreCaseHash::operator()(std::string_view text) const {
+std::size_t hashIgnoringCase(std::string_view text) {
   std::size_t hash = 14695981039346656037ull;
   for (const char c : text) {
     hash = (hash ^ static_cast<unsigned char>(toLowerAscii(c))) * 1099511628211ull;

@@ -17,16 +17,8 @@ inline char toLowerAscii(char c) {
 std::string toLowerAscii(std::string_view text);
 bool equalsIgnoreCase(std::string_view a, std::string_view b);
 
-// Hash and equality without regard to case, for unordered containers of names; both take any
-// string type, so a look-up needs no copy of the name.
-struct IgnoreCaseHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view text) const;
-};
-struct IgnoreCaseEqual {
-  using is_transparent = void;
-  bool operator()(std::string_view a, std::string_view b) const { return equalsIgnoreCase(a, b); }
-};
+// A hash of a text without regard to case: texts equal by equalsIgnoreCase hash alike.
+std::size_t hashIgnoringCase(std::string_view text);
 
 // A blank or control character: any byte up to and including the space, and DEL.
 bool isBlankOrControl(char c);

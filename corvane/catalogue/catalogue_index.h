@@ -5,15 +5,14 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
-
-#include "common/text.h"
 
 namespace corvane {
 
 inline constexpr std::size_t NoPosition = static_cast<std::size_t>(-1);
 
+// An open-addressing table over copies of the names. A rebuild writes over the copies and slots
+// of the last one, so that a pass over an unchanged catalogue allocates nothing.
 class NameIndex {
  public:
   // Empties the index, making room for `expected` names.
@@ -27,12 +26,17 @@ class NameIndex {
   std::size_t next(std::size_t position) const;
 
  private:
-  struct Chain {
-    std::size_t first;
-    std::size_t last;
-  };
-  std::unordered_map<std::string, Chain, common::IgnoreCaseHash, common::IgnoreCaseEqual> chains_;
-  std::vector<std::size_t> next_;  // by position
+  // The slot that holds the first position of `name`, or the empty slot where it would go.
+  std::size_t slotOf(std::string_view name, std::size_t hash) const;
+  void growSlots();
+
+  std::vector<std::size_t> slots_;  // first positions of the names; a power of two of them
+  std::size_t names_ = 0;           // distinct names in the slots
+  // By position:
+  std::vector<std::string> texts_;
+  std::vector<std::size_t> hashes_;
+  std::vector<std::size_t> next_;  // the next position of the same name
+  std::vector<std::size_t> last_;  // of a first position: the last one of its name
 };
 
 // Built by every catalogue pass over the records and groups it leaves valid (see

@@ -153,17 +153,22 @@ std::string textOfData(std::string_view data) {
   return std::string(data.substr(0, end));
 }
 
-std::vector<std::string> textsOfMultiString(std::string_view data) {
-  std::vector<std::string> texts;
+std::vector<std::string_view> textViewsOfMultiString(std::string_view data) {
+  std::vector<std::string_view> texts;
   while (!data.empty()) {
     const std::size_t end = data.find('\0');
     const std::string_view text = data.substr(0, end);
     if (text.empty())
       break;
-    texts.emplace_back(text);
+    texts.push_back(text);
     data.remove_prefix(end == std::string_view::npos ? data.size() : end + 1);
   }
   return texts;
+}
+
+std::vector<std::string> textsOfMultiString(std::string_view data) {
+  const std::vector<std::string_view> views = textViewsOfMultiString(data);
+  return std::vector<std::string>(views.begin(), views.end());
 }
 
 std::uint32_t dwordOfData(std::string_view data) {

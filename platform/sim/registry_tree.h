@@ -65,6 +65,8 @@ std::string dwordData(std::uint32_t value);
 // Reading them back; a missing terminator is tolerated.
 std::string textOfData(std::string_view data);
 std::vector<std::string> textsOfMultiString(std::string_view data);
+// The same texts read in place: valid while `data` stays as it is.
+std::vector<std::string_view> textViewsOfMultiString(std::string_view data);
 std::uint32_t dwordOfData(std::string_view data);
 
 bool namesEqual(std::string_view a, std::string_view b);  // ASCII case-insensitive

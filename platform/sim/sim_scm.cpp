@@ -70,24 +70,25 @@ std::optional<std::uint32_t> dwordValue(const RegistryKey& key, std::string_view
   return dwordOfData(value->data);
 }
 
-std::string textValue(const RegistryKey& key, std::string_view name) {
+// The text of a string value, read in place: valid while the value stays as it is.
+std::string_view textValue(const RegistryKey& key, std::string_view name) {
   const RegValue* value = key.value(name);
   if (!value || (value->kind != RegKind::String && value->kind != RegKind::ExpandString))
     return {};
-  return textOfData(value->data);
+  const std::string_view data = value->data;
+  return data.substr(0, data.find('\0'));
 }
 
-std::vector<std::string> multiStringValue(const RegistryKey& key, std::string_view name) {
+// The texts of a multi-string value, or the text of a string value that has one; read in place.
+std::vector<std::string_view> multiStringValue(const RegistryKey& key, std::string_view name) {
   const RegValue* value = key.value(name);
   if (!value)
     return {};
   if (value->kind == RegKind::MultiString)
-    return textsOfMultiString(value->data);
-  if (value->kind == RegKind::String || value->kind == RegKind::ExpandString) {
-    std::string text = textOfData(value->data);
-    if (!text.empty())
-      return {text};
-  }
+    return textViewsOfMultiString(value->data);
+  const std::string_view text = textValue(key, name);
+  if (!text.empty())
+    return {text};
   return {};
 }
 
@@ -111,24 +112,25 @@ std::uint32_t startTypeOf(const RegistryKey& key) {
   return dwordValue(key, "Start").value_or(start::Manual);
 }
 
-std::string displayNameOf(const RegistryKey& key) {
-  std::string name = textValue(key, "DisplayName");
-  return name.empty() ? key.name() : name;
+std::string_view displayNameOf(const RegistryKey& key) {
+  const std::string_view name = textValue(key, "DisplayName");
+  return name.empty() ? std::string_view(key.name()) : name;
 }
 
 // The computer's SystemRoot, as NT keeps it beside its version; C:\WINDOWS when it has none.
-std::string systemRootOf(const RegistryKey& hklm) {
+std::string_view systemRootOf(const RegistryKey& hklm) {
   const RegistryKey* version = hklm.find("SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion");
-  const std::string root = version ? textValue(*version, "SystemRoot") : std::string();
+  const std::string_view root = version ? textValue(*version, "SystemRoot") : std::string_view();
   return root.empty() ? "C:\\WINDOWS" : root;
 }
 
-// "%name%" references expanded as the platform expands them, with the variables the service
-// control manager has: SystemRoot and windir (the computer's SystemRoot) and SystemDrive (its
-// drive), in any letter case. An unknown or empty name stays as written, with its "%" signs, and
-// so does a "%" that is not closed.
-std::string expandEnvironmentReferences(std::string_view text, std::string_view systemRoot) {
-  std::string expanded;
+// `text` into `expanded` with its "%name%" references expanded as the platform expands them, with
+// the variables the service control manager has: SystemRoot and windir (the computer's
+// SystemRoot) and SystemDrive (its drive), in any letter case. An unknown or empty name stays as
+// written, with its "%" signs, and so does a "%" that is not closed.
+void expandEnvironmentReferences(std::string_view text, std::string_view systemRoot,
+                                 std::string& expanded) {
+  expanded.clear();
   std::size_t position = 0;
   while (position < text.size()) {
     const std::size_t open = text.find('%', position);
@@ -147,16 +149,16 @@ std::string expandEnvironmentReferences(std::string_view text, std::string_view 
       expanded += text.substr(open, close - open + 1);
     position = close + 1;
   }
-  return expanded;
 }
 
-// The ImagePath as the configuration query answers it: an expandable one expanded.
-std::string imagePathOf(const RegistryKey& key, const RegistryKey& hklm) {
-  const std::string path = textValue(key, "ImagePath");
+// The ImagePath as the configuration query answers it, into `path`: an expandable one expanded.
+void readImagePath(const RegistryKey& key, const RegistryKey& hklm, std::string& path) {
+  const std::string_view text = textValue(key, "ImagePath");
   const RegValue* value = key.value("ImagePath");
   if (!value || value->kind != RegKind::ExpandString)
-    return path;
-  return expandEnvironmentReferences(path, systemRootOf(hklm));
+    path.assign(text);
+  else
+    expandEnvironmentReferences(text, systemRootOf(hklm), path);
 }
 
 bool isPending(std::uint32_t state) {
@@ -423,13 +425,13 @@ bool SimScm::enumServicesStatus(ScHandle manager, std::uint32_t types, std::uint
       continue;
     if (position++ < resumeIndex)
       continue;
-    std::string displayName = displayNameOf(*key);
+    const std::string_view displayName = displayNameOf(*key);
     // Past what fits, an entry only adds its size, and needs its state only for a state filter.
     if (full && states == state::EnumAll) {
       bytesNeeded += enumEntryBytes(key->name(), displayName);
       continue;
     }
-    EnumServiceEntry entry{key->name(), std::move(displayName), statusOf(*key, name)};
+    EnumServiceEntry entry{key->name(), std::string(displayName), statusOf(*key, name)};
     const bool active = entry.status.currentState != state::Stopped;
     if (!(states & (active ? 1u : 2u))) {
       if (!full)
@@ -484,35 +486,36 @@ bool SimScm::queryServiceConfig(ScHandle service, std::size_t bufferSize, Servic
   if (!found)
     return false;
   const RegistryKey& key = *found;
-  ServiceConfig answer;
+  ServiceConfig& answer = configAnswer_;
   answer.serviceType = dwordValue(key, "Type").value_or(0);
   answer.startType = startTypeOf(key);
   answer.errorControl = dwordValue(key, "ErrorControl").value_or(0);
-  answer.binaryPathName = imagePathOf(key, hklm_);
-  answer.loadOrderGroup = textValue(key, "Group");
+  readImagePath(key, hklm_, answer.binaryPathName);
+  answer.loadOrderGroup.assign(textValue(key, "Group"));
   answer.tagId = dwordValue(key, "Tag").value_or(0);
-  for (const std::string& dependency : multiStringValue(key, "DependOnService")) {
+  answer.dependencies.clear();
+  for (const std::string_view dependency : multiStringValue(key, "DependOnService")) {
     answer.dependencies += dependency;
     answer.dependencies.push_back('\0');
   }
-  for (const std::string& group : multiStringValue(key, "DependOnGroup")) {
+  for (const std::string_view group : multiStringValue(key, "DependOnGroup")) {
     answer.dependencies.push_back('+');
     answer.dependencies += group;
     answer.dependencies.push_back('\0');
   }
   if (!answer.dependencies.empty())
     answer.dependencies.push_back('\0');
-  answer.serviceStartName = textValue(key, "ObjectName");
+  answer.serviceStartName.assign(textValue(key, "ObjectName"));
   if (answer.serviceStartName.empty() &&
       (answer.serviceType & (svctype::OwnProcess | svctype::ShareProcess)))
     answer.serviceStartName = "LocalSystem";
-  answer.displayName = displayNameOf(key);
+  answer.displayName.assign(displayNameOf(key));
   const std::size_t size = configBytes(answer);
   if (size > bufferSize) {
     bytesNeeded = size;
     return fail(err::InsufficientBuffer);
   }
-  config = std::move(answer);
+  config = answer;
   threadLastError = err::Success;
   return true;
 }
@@ -535,7 +538,7 @@ bool SimScm::hasActiveDependents(const std::string& lowerName) {
     const auto dependencies = multiStringValue(*key, "DependOnService");
     const bool dependent =
         std::any_of(dependencies.begin(), dependencies.end(),
-                    [&](const std::string& d) { return common::equalsIgnoreCase(d, lowerName); });
+                    [&](std::string_view d) { return common::equalsIgnoreCase(d, lowerName); });
     if (dependent && settled(name).state != state::Stopped)
       return true;
   }
@@ -667,14 +670,14 @@ std::optional<std::int64_t> SimScm::scheduleStart(const std::string& lowerName, 
   };
 
   std::int64_t time = at;
-  for (const std::string& dependency : multiStringValue(*key, "DependOnService")) {
+  for (const std::string_view dependency : multiStringValue(*key, "DependOnService")) {
     const auto up = bringUp(common::toLowerAscii(dependency), time, visiting);
     if (!up)
       return leave(err::ServiceDependencyFail);
     time = *up;
   }
-  for (const std::string& group : multiStringValue(*key, "DependOnGroup")) {
-    const auto up = bringUpGroup(group, time, visiting);
+  for (const std::string_view group : multiStringValue(*key, "DependOnGroup")) {
+    const auto up = bringUpGroup(std::string(group), time, visiting);
     if (!up)
       return leave(err::ServiceDependencyFail);
     time = *up;

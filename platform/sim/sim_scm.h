@@ -116,6 +116,8 @@ class SimScm : public Scm {
   ScmChangeListener listener_;
   std::unordered_map<std::string, Run> runs_;
   std::map<ScHandle, Handle> handles_;
+  // The answer of a configuration query, written over call by call so that its texts keep room.
+  ServiceConfig configAnswer_;
   NamedKeys keysInNameOrder_;
   std::uint64_t keysStamp_ = 0;  // of the Services key they were taken from; 0: none
   ScHandle nextHandle_ = 0x1000;

@@ -17,6 +17,9 @@ TEST(Text, CaseRulesChangeOnlyAsciiLetters) {
   EXPECT_FALSE(common::equalsIgnoreCase("RpcSs", "RpcS"));
   EXPECT_FALSE(common::equalsIgnoreCase("\xc4", "\xe4"));
   EXPECT_FALSE(common::equalsIgnoreCase("@", "`"));
+  // Names equal without regard to case hash alike, whatever the case of each letter.
+  EXPECT_EQ(common::hashIgnoringCase("RpcSs"), common::hashIgnoringCase("rPCsS"));
+  EXPECT_EQ(common::hashIgnoringCase("Group 03"), common::hashIgnoringCase("GROUP 03"));
 }
 
 TEST(Text, TrimStripsBlanksAndControlCharactersOnly) {

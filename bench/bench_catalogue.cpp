@@ -11,7 +11,7 @@
 namespace {
 
 // The refresh of a sound computer shows no message; any would fail the benchmark.
-class NoDialogs : public corvane::Dialogs {
+class NoDialogs : public corvane::HeadlessDialogs {
  public:
   int shown = 0;
   corvane::DialogResult messageBox(const std::string&, const std::string&, corvane::DialogIcon,
@@ -20,16 +20,6 @@ class NoDialogs : public corvane::Dialogs {
     return corvane::DialogResult::Ok;
   }
   void showMessage(const std::string&, corvane::BoxOwner) override { ++shown; }
-  std::optional<std::string> openFile(const corvane::FileDialogRequest&) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> saveFile(const corvane::FileDialogRequest&) override {
-    return std::nullopt;
-  }
-  std::optional<std::uint32_t> chooseColor(std::uint32_t) override { return std::nullopt; }
-  std::optional<corvane::FontChoice> chooseFont(const corvane::FontChoice&) override {
-    return std::nullopt;
-  }
 };
 
 void BM_RefreshCatalogue(benchmark::State& state) {

@@ -10,7 +10,7 @@
 
 namespace corvanectl {
 
-class CommandQuestions : public corvane::Dialogs {
+class CommandQuestions : public corvane::HeadlessDialogs {
  public:
   CommandQuestions(StreamDialogs& messages, bool consent)
       : messages_(messages), consent_(consent) {}
@@ -25,16 +25,6 @@ class CommandQuestions : public corvane::Dialogs {
   void showMessage(const std::string& text,
                    corvane::BoxOwner owner = corvane::BoxOwner::MainWindow) override {
     messages_.showMessage(text, owner);
-  }
-  std::optional<std::string> openFile(const corvane::FileDialogRequest&) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> saveFile(const corvane::FileDialogRequest&) override {
-    return std::nullopt;
-  }
-  std::optional<std::uint32_t> chooseColor(std::uint32_t) override { return std::nullopt; }
-  std::optional<corvane::FontChoice> chooseFont(const corvane::FontChoice&) override {
-    return std::nullopt;
   }
 
  private:

@@ -8,7 +8,7 @@
 
 namespace corvanectl {
 
-class StreamDialogs : public corvane::Dialogs {
+class StreamDialogs : public corvane::HeadlessDialogs {
  public:
   explicit StreamDialogs(std::ostream& err) : err_(err) {}
 
@@ -25,16 +25,6 @@ class StreamDialogs : public corvane::Dialogs {
       corvane::BoxOwner owner = corvane::BoxOwner::MainWindow) override;
   void showMessage(const std::string& text,
                    corvane::BoxOwner owner = corvane::BoxOwner::MainWindow) override;
-  std::optional<std::string> openFile(const corvane::FileDialogRequest&) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> saveFile(const corvane::FileDialogRequest&) override {
-    return std::nullopt;
-  }
-  std::optional<std::uint32_t> chooseColor(std::uint32_t) override { return std::nullopt; }
-  std::optional<corvane::FontChoice> chooseFont(const corvane::FontChoice&) override {
-    return std::nullopt;
-  }
 
  private:
   void writeLine(const std::string& caption, const std::string& text);

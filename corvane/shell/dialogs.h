@@ -57,4 +57,13 @@ class Dialogs {
   }
 };
 
+// The seam where no person sits at a screen: file, colour and font dialogs are cancelled.
+class HeadlessDialogs : public Dialogs {
+ public:
+  std::optional<std::string> openFile(const FileDialogRequest&) override { return std::nullopt; }
+  std::optional<std::string> saveFile(const FileDialogRequest&) override { return std::nullopt; }
+  std::optional<std::uint32_t> chooseColor(std::uint32_t) override { return std::nullopt; }
+  std::optional<FontChoice> chooseFont(const FontChoice&) override { return std::nullopt; }
+};
+
 }  // namespace corvane

@@ -19,7 +19,7 @@ namespace {
 constexpr int ExtraServices = 150;
 constexpr int Rounds = 7;
 
-class SilentDialogs : public corvane::Dialogs {
+class SilentDialogs : public corvane::HeadlessDialogs {
  public:
   int errors = 0;
   corvane::DialogResult messageBox(const std::string&, const std::string&, corvane::DialogIcon,
@@ -28,10 +28,6 @@ class SilentDialogs : public corvane::Dialogs {
     return corvane::DialogResult::Ok;
   }
   void showMessage(const std::string&, corvane::BoxOwner) override { ++errors; }
-  std::optional<std::string> openFile(const corvane::FileDialogRequest&) override { return {}; }
-  std::optional<std::string> saveFile(const corvane::FileDialogRequest&) override { return {}; }
-  std::optional<std::uint32_t> chooseColor(std::uint32_t) override { return {}; }
-  std::optional<corvane::FontChoice> chooseFont(const corvane::FontChoice&) override { return {}; }
 };
 
 // What the refresh asks of the platform, called directly: the group order list, the enumeration

@@ -7,7 +7,7 @@
 #include "corvane/shell/Form_console.h"
 #include "corvane/shell/Form_main.h"
 #include "corvane/shell/Form_settings.h"
-#include "corvane/shell/QtApplicationName.h"
+#include "corvane/shell/QtApplicationSetup.h"
 #include "corvane/shell/QtDialogs.h"
 #include "corvane/shell/QtInstanceGuard.h"
 #include "corvane/shell/program_state.h"

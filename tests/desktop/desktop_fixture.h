@@ -96,20 +96,13 @@ inline QRect FrameRect(const QWidget& window) {
 }
 
 // Runs `inspect` on the modal window that the next modal call opens, then closes that window.
-inline void InspectNextModal(std::function<void(QWidget&)> inspect) {
-  QTimer::singleShot(0, [inspect] {
-    QWidget* modal = nullptr;
-    const bool shown = QTest::qWaitFor(
-        [&modal] {
-          modal = QApplication::activeModalWidget();
-          return modal != nullptr && Framed(*modal);
-        },
-        10000);
-    if (shown) {
-      inspect(*modal);
-      modal->close();
-    }
-  });
+inline void InspectNextModal(const std::function<void(QWidget&)>& inspect) {
+  WhileNextModal(
+      [inspect](QWidget& modal) {
+        inspect(modal);
+        modal.close();
+      },
+      Framed);
 }
 
 }  // namespace corvane::testing

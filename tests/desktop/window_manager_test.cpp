@@ -3,7 +3,7 @@
 
 #include "common/ini_document.h"
 #include "corvane/shell/Form_settings.h"
-#include "corvane/shell/QtApplicationName.h"
+#include "corvane/shell/QtApplicationSetup.h"
 #include "corvane/shell/QtDialogs.h"
 #include "corvane/snapshot/Form_script.h"
 #include "desktop_fixture.h"

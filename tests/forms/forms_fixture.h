@@ -6,8 +6,10 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -46,6 +48,25 @@ inline QApplication& application() {
   }
   static QApplication* app = new QApplication(argc, argv);
   return *app;
+}
+
+// Runs `whileOpen` on the modal window that the next modal call opens, once `ready` holds for
+// it; `whileOpen` closes it. Nothing runs when no such window shows within ten seconds.
+inline void WhileNextModal(
+    std::function<void(QWidget&)> whileOpen,
+    std::function<bool(const QWidget&)> ready = [](const QWidget&) { return true; }) {
+  QTimer::singleShot(0, [whileOpen, ready] {
+    QWidget* modal = nullptr;
+    const bool shown = QTest::qWaitFor(
+        [&modal, &ready] {
+          modal = QApplication::activeModalWidget();
+          return modal != nullptr && ready(*modal);
+        },
+        10000);
+    if (shown) {
+      whileOpen(*modal);
+    }
+  });
 }
 
 struct ServiceSpec {

@@ -9,17 +9,6 @@
 namespace corvane::testing {
 namespace {
 
-// Runs `whileOpen` on the modal window the next call opens; it must close that window.
-void WhileModal(const std::function<void(QWidget&)>& whileOpen) {
-  QTimer::singleShot(0, [whileOpen] {
-    QWidget* modal = nullptr;
-    if (QTest::qWaitFor(
-            [&modal] { return (modal = QApplication::activeModalWidget()) != nullptr; })) {
-      whileOpen(*modal);
-    }
-  });
-}
-
 class QtDialogsTest : public FormsTest {
  protected:
   QtDialogsTest() {
@@ -40,7 +29,7 @@ TEST_F(QtDialogsTest, EachBoxBelongsToTheWindowItNames) {
                {BoxOwner::Application, nullptr}};
   for (const auto& c : cases) {
     QWidget* parent = reinterpret_cast<QWidget*>(1);
-    WhileModal([&parent](QWidget& box) {
+    WhileNextModal([&parent](QWidget& box) {
       parent = box.parentWidget();
       box.close();
     });
@@ -48,7 +37,7 @@ TEST_F(QtDialogsTest, EachBoxBelongsToTheWindowItNames) {
     EXPECT_EQ(parent, c.window);
 
     parent = reinterpret_cast<QWidget*>(1);
-    WhileModal([&parent](QWidget& dialog) {
+    WhileNextModal([&parent](QWidget& dialog) {
       parent = dialog.parentWidget();
       dialog.close();
     });
@@ -64,7 +53,7 @@ TEST_F(QtDialogsTest, SavingOverAnExistingFileAsksNothingMore) {
   const std::filesystem::path existing = folder / "old.snapshot";
   TempFolder::writeFile(existing, "[-options-]\r\n");
   bool asked = false;
-  WhileModal([&asked](QWidget& dialog) {
+  WhileNextModal([&asked](QWidget& dialog) {
     auto& files = dynamic_cast<QFileDialog&>(dialog);
     files.selectFile("old.snapshot");
     QTimer::singleShot(0, [&asked] {

@@ -1,4 +1,4 @@
-#include "corvane/shell/QtApplicationName.h"
+#include "corvane/shell/QtApplicationSetup.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,4 +1,4 @@
-// The name under which the window system knows Corvane.
+// How Corvane presents itself to the window system: its name and the font its windows are designed in.
 #pragma once
 
 namespace corvane {

@@ -1,5 +1,6 @@
 #include "common/text.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace common {
@@ -61,6 +62,27 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
     pieces.push_back(text.substr(start, found - start));
     start = found + 1;
   }
+}
+
+int compareServText(std::string_view a, std::string_view b) {
+  const std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    const auto x = static_cast<unsigned char>(toLowerAscii(a[i]));
+    const auto y = static_cast<unsigned char>(toLowerAscii(b[i]));
+    if (x != y) {
+      return x < y ? -1 : 1;
+    }
+  }
+  if (a.size() != b.size()) {
+    return a.size() < b.size() ? -1 : 1;
+  }
+  // Alike but for case: the first difference decides, a lower-case letter first.
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) {
+      return toLowerAscii(a[i]) == a[i] ? -1 : 1;
+    }
+  }
+  return 0;
 }
 
 namespace {

@@ -39,4 +39,9 @@ std::optional<std::int64_t> parseDecimal(std::string_view text);
 // of a 32-bit signed integer.
 std::optional<std::int32_t> parseInteger(std::string_view text);
 
+// Texts compared as the list sorts them: letters alike whatever their case come together, and
+// only then does case decide (lower before upper), so two names differing in case alone are
+// never equal. Negative, zero or positive.
+int compareServText(std::string_view a, std::string_view b);
+
 }  // namespace common

@@ -3,7 +3,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
-#include "corvane/shell/QtImages.h"
+#include "corvane/base/QtImages.h"
 
 namespace corvane {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "corvane/catalogue/catalogue.h"
+#include "corvane/base/catalogue.h"
 #include "corvane/catalogue/service_list.h"
 
 namespace corvane {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "corvane/catalogue/catalogue.h"
+#include "corvane/base/catalogue.h"
 #include "corvane/catalogue/catalogue_tree.h"
 
 namespace corvane {

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "corvane/catalogue/catalogue.h"
-#include "corvane/shell/dialogs.h"
+#include "corvane/base/catalogue.h"
+#include "corvane/base/dialogs.h"
 #include "platform/registry.h"
 #include "platform/scm.h"
 

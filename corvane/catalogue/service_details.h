@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "corvane/catalogue/catalogue.h"
+#include "corvane/base/catalogue.h"
 
 namespace corvane {
 

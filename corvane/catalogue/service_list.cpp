@@ -76,27 +76,6 @@ std::string iconExecutable(const std::string& executablePath) {
   return executablePath.substr(0, end);
 }
 
-int compareServText(std::string_view a, std::string_view b) {
-  const std::size_t common = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < common; ++i) {
-    const auto x = static_cast<unsigned char>(common::toLowerAscii(a[i]));
-    const auto y = static_cast<unsigned char>(common::toLowerAscii(b[i]));
-    if (x != y) {
-      return x < y ? -1 : 1;
-    }
-  }
-  if (a.size() != b.size()) {
-    return a.size() < b.size() ? -1 : 1;
-  }
-  // Alike but for case: the first difference decides, a lower-case letter first.
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i]) {
-      return common::toLowerAscii(a[i]) == a[i] ? -1 : 1;
-    }
-  }
-  return 0;
-}
-
 namespace {
 
 std::array<const std::string*, ServColumnCount> entryTexts(const ServiceRecord& record) {
@@ -244,7 +223,7 @@ void ServiceList::indexRow(std::size_t row) {
 
 int ServiceList::compare(const ServRow& a, const ServRow& b) const {
   const auto column = static_cast<std::size_t>(sortColumn_);
-  const int order = compareServText(a.texts[column], b.texts[column]);
+  const int order = common::compareServText(a.texts[column], b.texts[column]);
   return ascending_[column] ? order : -order;
 }
 

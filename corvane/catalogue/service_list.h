@@ -13,42 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include "corvane/catalogue/catalogue.h"
+#include "corvane/base/catalogue.h"
+#include "corvane/base/image_numbers.h"
 
 namespace corvane {
-
-// The roles of the images of the main window's image list Images, by index.
-namespace image {
-constexpr int ToolStart = 0;
-constexpr int ToolRestart = 2;
-constexpr int ToolPause = 4;
-constexpr int ToolStop = 6;
-constexpr int StateStopped = 8;
-constexpr int StateRunning = 9;
-constexpr int StatePaused = 10;
-constexpr int StateOther = 11;
-constexpr int Group = 12;
-constexpr int Service = 13;
-constexpr int NothingToShow = 14;
-constexpr int GroupOutsideOrder = 15;
-constexpr int AuditFailure = 17;
-constexpr int EventError = 18;
-constexpr int EventInformation = 19;
-constexpr int EventWarning = 20;
-constexpr int InvalidSnapshotEntry = 21;
-constexpr int StartOther = 22;
-constexpr int StartAutomatic = 23;
-constexpr int StartDisabled = 24;
-constexpr int ServiceNotInstalled = 25;
-constexpr int EmptyGroup = 28;
-constexpr int TreeDriver = 29;
-constexpr int AuditSuccess = 31;
-constexpr int StartManual = 33;
-constexpr int RowService = 34;
-constexpr int RowDriver = 35;
-// The images drawn at start-up; icons taken from executables follow them.
-constexpr int BaseImageCount = 36;
-}  // namespace image
 
 // The four filters of the services page, numbered as the settings file stores them.
 enum class ServFilter { Services = 1, FileSystemDrivers = 2, KernelDrivers = 3, All = 4 };
@@ -80,11 +48,6 @@ int statusImage(std::uint32_t state);
 // The file whose first icon becomes the row icon: the path cut right after its first ".exe",
 // keeping a double quote that follows it; the whole path when it has no ".exe".
 std::string iconExecutable(const std::string& executablePath);
-
-// Texts compared as the list sorts them: letters alike whatever their case come together, and
-// only then does case decide (lower before upper), so two names differing in case alone are
-// never equal. Negative, zero or positive.
-int compareServText(std::string_view a, std::string_view b);
 
 struct ServRow {
   // The caption (Display Name) and the six cells, in column order.

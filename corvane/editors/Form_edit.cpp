@@ -7,7 +7,7 @@
 
 #include "corvane/editors/description_save.h"
 #include "corvane/editors/description_section.h"
-#include "corvane/shell/program_state.h"
+#include "corvane/base/program_state.h"
 
 namespace corvane {
 

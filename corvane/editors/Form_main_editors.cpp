@@ -8,7 +8,7 @@
 #include "corvane/editors/Form_edit.h"
 #include "corvane/editors/Form_servedit.h"
 #include "corvane/shell/Form_main.h"
-#include "corvane/shell/program_state.h"
+#include "corvane/base/program_state.h"
 
 namespace corvane {
 

@@ -15,7 +15,7 @@
 #include <QRadioButton>
 #include <string>
 
-#include "corvane/catalogue/catalogue.h"
+#include "corvane/base/catalogue.h"
 
 namespace corvane {
 

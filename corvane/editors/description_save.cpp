@@ -6,8 +6,8 @@
 
 #include "common/atomic_file.h"
 #include "corvane/editors/description_section.h"
-#include "corvane/shell/os_version_check.h"
-#include "corvane/shell/text_lines.h"
+#include "corvane/catalogue/extra_descriptions_file.h"
+#include "corvane/base/text_lines.h"
 
 namespace corvane {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "corvane/shell/dialogs.h"
-#include "corvane/shell/program_state.h"
+#include "corvane/base/dialogs.h"
+#include "corvane/base/program_state.h"
 
 namespace corvane {
 

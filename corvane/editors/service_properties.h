@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "corvane/catalogue/catalogue.h"
+#include "corvane/base/catalogue.h"
 
 namespace corvane {
 

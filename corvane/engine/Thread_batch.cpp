@@ -10,7 +10,7 @@
 #include "corvane/engine/service_restart.h"
 #include "corvane/engine/service_start_stop.h"
 #include "corvane/engine/start_type_change.h"
-#include "corvane/snapshot/run_batch.h"
+#include "corvane/engine/run_batch.h"
 
 namespace corvane {
 

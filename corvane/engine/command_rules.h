@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "corvane/catalogue/catalogue.h"
+#include "corvane/base/catalogue.h"
 
 namespace corvane {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "corvane/engine/worker_host.h"
+#include "corvane/base/worker_host.h"
 
 namespace corvane {
 

@@ -7,7 +7,7 @@
 
 #include "corvane/engine/main_window_view.h"
 #include "corvane/engine/worker_context.h"
-#include "corvane/shell/dialogs.h"
+#include "corvane/base/dialogs.h"
 
 namespace corvane {
 

@@ -4,7 +4,7 @@
 
 #include "common/text.h"
 #include "corvane/catalogue/catalogue_lookups.h"
-#include "corvane/engine/request_state.h"
+#include "corvane/base/request_state.h"
 #include "platform/types.h"
 
 namespace corvane {

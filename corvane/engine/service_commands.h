@@ -8,8 +8,8 @@
 #include <string>
 
 #include "corvane/engine/request_launcher.h"
-#include "corvane/shell/dialogs.h"
-#include "corvane/shell/program_state.h"
+#include "corvane/base/dialogs.h"
+#include "corvane/base/program_state.h"
 
 namespace corvane {
 

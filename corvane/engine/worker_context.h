@@ -2,10 +2,10 @@
 // user-interface thread's queue) and the program-wide state. One per program; tests make their own.
 #pragma once
 
-#include "corvane/engine/request_state.h"
+#include "corvane/base/request_state.h"
 #include "corvane/engine/thread.h"
-#include "corvane/engine/worker_host.h"
-#include "corvane/shell/program_state.h"
+#include "corvane/base/worker_host.h"
+#include "corvane/base/program_state.h"
 #include "platform/clock.h"
 #include "platform/scm.h"
 #include "platform/system_info.h"

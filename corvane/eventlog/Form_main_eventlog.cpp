@@ -4,11 +4,11 @@
 #include <QHeaderView>
 #include <QSignalBlocker>
 
-#include "corvane/engine/request_state.h"
+#include "corvane/base/request_state.h"
 #include "corvane/eventlog/Qt_event_list_model.h"
 #include "corvane/eventlog/event_description.h"
 #include "corvane/shell/Form_main.h"
-#include "corvane/shell/program_state.h"
+#include "corvane/base/program_state.h"
 #include "platform/platform.h"
 
 namespace corvane {

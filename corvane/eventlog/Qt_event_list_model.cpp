@@ -1,6 +1,6 @@
 #include "corvane/eventlog/Qt_event_list_model.h"
 
-#include "corvane/shell/QtImages.h"
+#include "corvane/base/QtImages.h"
 
 namespace corvane {
 

@@ -4,7 +4,7 @@
 #include <exception>
 #include <numeric>
 
-#include "corvane/catalogue/service_list.h"
+#include "common/text.h"
 #include "corvane/eventlog/event_row_order.h"
 
 namespace corvane {
@@ -68,7 +68,7 @@ int EventList::compare(const EventRow& a, const EventRow& b) const {
       order = compareValues(b.id, a.id);
       break;
     default:
-      order = compareServText(text(a, column), text(b, column));
+      order = common::compareServText(text(a, column), text(b, column));
       break;
   }
   return flag ? order : -order;

@@ -5,7 +5,7 @@
 #include <numeric>
 #include <utility>
 
-#include "corvane/catalogue/service_list.h"
+#include "common/text.h"
 
 namespace corvane {
 
@@ -26,10 +26,11 @@ class FewTextPlaces {
     }
   }
   void order() {
-    std::sort(places_.begin(), places_.end(),
-              [](const auto& a, const auto& b) { return compareServText(a.first, b.first) < 0; });
+    std::sort(places_.begin(), places_.end(), [](const auto& a, const auto& b) {
+      return common::compareServText(a.first, b.first) < 0;
+    });
     for (std::size_t i = 1; i < places_.size(); ++i) {
-      const bool alike = compareServText(places_[i - 1].first, places_[i].first) == 0;
+      const bool alike = common::compareServText(places_[i - 1].first, places_[i].first) == 0;
       places_[i].second = places_[i - 1].second + (alike ? 0 : 1);
     }
   }

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <numeric>
 
-#include "corvane/catalogue/service_list.h"
-#include "corvane/shell/date_time_format.h"
+#include "common/text.h"
+#include "corvane/base/image_numbers.h"
+#include "corvane/base/date_time_format.h"
 
 namespace corvane {
 
@@ -92,7 +93,7 @@ const std::vector<std::uint32_t>& EventTexts::ranks() {
   std::vector<std::uint32_t> order(texts_.size());
   std::iota(order.begin(), order.end(), std::uint32_t{0});
   std::sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
-    return compareServText(texts_[a], texts_[b]) < 0;
+    return common::compareServText(texts_[a], texts_[b]) < 0;
   });
   ranks_.assign(texts_.size(), 0);
   for (std::uint32_t place = 0; place < order.size(); ++place) {

@@ -3,20 +3,20 @@
 #include <QDir>
 #include <exception>
 
-#include "corvane/engine/request_state.h"
+#include "corvane/base/request_state.h"
 #include "corvane/shell/Form_console.h"
 #include "corvane/shell/Form_main.h"
 #include "corvane/shell/Form_settings.h"
 #include "corvane/shell/QtApplicationSetup.h"
 #include "corvane/shell/QtDialogs.h"
 #include "corvane/shell/QtInstanceGuard.h"
-#include "corvane/shell/program_state.h"
+#include "corvane/base/program_state.h"
 #include "corvane/snapshot/Form_script.h"
 
 #ifdef _WIN32
 #include "platform/win32/win32_platform.h"
 #else
-#include "corvane/shell/file_paths.h"
+#include "corvane/base/file_paths.h"
 #include "corvane/shell/machine_folder.h"
 #include "platform/clock.h"
 #include "platform/sim/simulated_machine.h"

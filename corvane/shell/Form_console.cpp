@@ -9,10 +9,10 @@
 #include <QVBoxLayout>
 
 #include "corvane/engine/Thread_batch.h"
-#include "corvane/engine/request_state.h"
+#include "corvane/base/request_state.h"
 #include "corvane/shell/console_colours.h"
 #include "corvane/shell/help_launch.h"
-#include "corvane/shell/program_state.h"
+#include "corvane/base/program_state.h"
 
 namespace corvane {
 

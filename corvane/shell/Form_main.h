@@ -30,7 +30,7 @@
 #include "corvane/engine/request_launcher.h"
 #include "corvane/engine/service_commands.h"
 #include "corvane/eventlog/event_log_components.h"
-#include "corvane/shell/QtImages.h"
+#include "corvane/base/QtImages.h"
 #include "corvane/shell/QtStatusBar.h"
 #include "corvane/shell/QtWorkerHost.h"
 #include "corvane/shell/startup.h"

@@ -3,7 +3,7 @@
 
 #include "corvane/shell/Form_main.h"
 #include "corvane/shell/help_launch.h"
-#include "corvane/shell/program_state.h"
+#include "corvane/base/program_state.h"
 #include "platform/platform.h"
 
 namespace corvane {

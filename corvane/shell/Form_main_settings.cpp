@@ -15,7 +15,7 @@
 #include "corvane/shell/Form_main.h"
 #include "corvane/shell/Form_settings.h"
 #include "corvane/shell/QtWindowBounds.h"
-#include "corvane/shell/program_state.h"
+#include "corvane/base/program_state.h"
 #include "corvane/snapshot/Form_script.h"
 
 namespace corvane {

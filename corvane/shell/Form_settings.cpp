@@ -12,7 +12,7 @@
 #include "corvane/shell/Form_main.h"
 #include "corvane/shell/QtColors.h"
 #include "corvane/shell/QtWindowBounds.h"
-#include "corvane/shell/program_state.h"
+#include "corvane/base/program_state.h"
 
 namespace corvane {
 

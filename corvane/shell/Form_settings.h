@@ -12,7 +12,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
-#include "corvane/shell/dialogs.h"
+#include "corvane/base/dialogs.h"
 
 namespace corvane {
 

@@ -5,7 +5,7 @@
 #include <QPalette>
 #include <QWidget>
 
-#include "corvane/shell/settings.h"
+#include "corvane/base/settings.h"
 
 namespace corvane {
 

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <map>
 
-#include "corvane/shell/dialogs.h"
+#include "corvane/base/dialogs.h"
 
 namespace corvane {
 

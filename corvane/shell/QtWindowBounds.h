@@ -3,7 +3,7 @@
 
 #include <QWidget>
 
-#include "corvane/shell/settings.h"
+#include "corvane/base/settings.h"
 
 namespace corvane {
 

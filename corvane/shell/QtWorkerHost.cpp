@@ -4,10 +4,10 @@
 #include <QTreeWidget>
 
 #include "corvane/catalogue/refresh_catalogue.h"
-#include "corvane/engine/request_state.h"
+#include "corvane/base/request_state.h"
 #include "corvane/shell/Form_console.h"
 #include "corvane/shell/Form_main.h"
-#include "corvane/shell/program_state.h"
+#include "corvane/base/program_state.h"
 #include "platform/platform.h"
 
 namespace corvane {

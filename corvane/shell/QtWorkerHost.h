@@ -4,7 +4,7 @@
 #pragma once
 
 #include "corvane/engine/thread.h"
-#include "corvane/engine/worker_host.h"
+#include "corvane/base/worker_host.h"
 
 namespace platform {
 class Platform;

@@ -1,7 +1,7 @@
 #include "corvane/shell/command_line.h"
 
 #include "common/text.h"
-#include "corvane/shell/file_paths.h"
+#include "corvane/base/file_paths.h"
 
 namespace corvane {
 

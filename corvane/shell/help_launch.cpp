@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "corvane/shell/file_paths.h"
-#include "corvane/shell/program_state.h"
+#include "corvane/base/file_paths.h"
+#include "corvane/base/program_state.h"
 
 namespace corvane {
 

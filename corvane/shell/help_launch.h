@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "corvane/shell/dialogs.h"
+#include "corvane/base/dialogs.h"
 #include "platform/system_info.h"
 
 namespace corvane {

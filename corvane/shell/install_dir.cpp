@@ -3,7 +3,7 @@
 #include <exception>
 #include <optional>
 
-#include "corvane/shell/file_paths.h"
+#include "corvane/base/file_paths.h"
 
 namespace corvane {
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "corvane/shell/dialogs.h"
-#include "corvane/shell/program_state.h"
+#include "corvane/base/dialogs.h"
+#include "corvane/base/program_state.h"
 #include "corvane/shell/startup_outcome.h"
 #include "platform/registry.h"
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "corvane/shell/file_paths.h"
+#include "corvane/base/file_paths.h"
 #include "corvane/shell/install_dir.h"
 #include "platform/sim/sim_registry.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "common/atomic_file.h"
+#include "corvane/catalogue/extra_descriptions_file.h"
 
 namespace corvane {
 
@@ -13,25 +13,6 @@ std::string versionText(std::uint32_t major, std::uint32_t minor, std::uint32_t 
 }
 
 }  // namespace
-
-void FillExtraDescFiles(ProgramState& state) {
-  static constexpr const char* names[] = {"extradesc.ini", "extradesc2000.ini", "extradesc2003.ini",
-                                          "extradescXP.ini"};
-  const std::string folder = state.InstallDir + PathSeparator + "descriptions" + PathSeparator;
-  for (std::size_t k = 0; k < state.ExtraDescFiles.size(); ++k) {
-    state.ExtraDescFiles[k] = folder + names[k];
-  }
-}
-
-bool LoadExtraDescriptions(ProgramState& state) {
-  try {
-    state.ExtraDescriptions.loadFromFile(state.ExtraDescFiles.at(state.OsKind),
-                                         MaxExtraDescriptionsBytes);
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
-}
 
 StartupOutcome CheckOsVersion(ProgramState& state, platform::SystemInfo& systemInfo,
                               Dialogs& dialogs) {

@@ -1,7 +1,7 @@
 // One Corvane at a time: a second start brings the first one's main window forward.
 #pragma once
 
-#include "corvane/shell/dialogs.h"
+#include "corvane/base/dialogs.h"
 #include "corvane/shell/startup_outcome.h"
 
 namespace corvane {

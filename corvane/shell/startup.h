@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "corvane/shell/dialogs.h"
-#include "corvane/shell/program_state.h"
+#include "corvane/base/dialogs.h"
+#include "corvane/base/program_state.h"
 #include "corvane/shell/startup_outcome.h"
 #include "platform/registry.h"
 #include "platform/system_info.h"

@@ -1,7 +1,7 @@
 // The main window's snapshot commands and the completion steps of the snapshot requests.
-#include "corvane/engine/request_state.h"
+#include "corvane/base/request_state.h"
 #include "corvane/shell/Form_main.h"
-#include "corvane/shell/program_state.h"
+#include "corvane/base/program_state.h"
 #include "corvane/snapshot/Form_script.h"
 
 namespace corvane {

@@ -13,12 +13,12 @@
 
 #include "common/text.h"
 #include "corvane/catalogue/Qt_service_list_model.h"
-#include "corvane/engine/request_state.h"
+#include "corvane/base/request_state.h"
 #include "corvane/shell/Form_console.h"
 #include "corvane/shell/Form_main.h"
-#include "corvane/shell/file_paths.h"
+#include "corvane/base/file_paths.h"
 #include "corvane/shell/help_launch.h"
-#include "corvane/shell/program_state.h"
+#include "corvane/base/program_state.h"
 #include "platform/platform.h"
 
 namespace corvane {

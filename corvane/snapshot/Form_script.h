@@ -13,7 +13,7 @@
 #include <array>
 #include <string>
 
-#include "corvane/shell/dialogs.h"
+#include "corvane/base/dialogs.h"
 #include "corvane/snapshot/Qt_snapshot_model.h"
 #include "corvane/snapshot/apply_snapshot.h"
 

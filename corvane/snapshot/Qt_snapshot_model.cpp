@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "corvane/shell/QtImages.h"
+#include "corvane/base/QtImages.h"
 
 namespace corvane {
 

@@ -8,13 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "corvane/shell/program_state.h"
+#include "corvane/base/program_state.h"
 #include "corvane/snapshot/snapshot_file.h"
 
 namespace corvane {
-
-inline constexpr int BatchModeStartTypes = 1;
-inline constexpr int BatchModeStates = 2;
 
 // "automatic" 2, "manual" 3, "disabled" 4; "started" 4 (running), "stopped" 1. Exact texts only.
 std::optional<std::uint32_t> StartTypeOfText(const std::string& text);

@@ -161,7 +161,7 @@ std::vector<std::size_t> SnapshotList::columnClick(int position) {
 
 int SnapshotList::compare(const SnapshotRow& a, const SnapshotRow& b) const {
   const int order =
-      compareServText(FieldText(a.entry, sortColumn_), FieldText(b.entry, sortColumn_));
+      common::compareServText(FieldText(a.entry, sortColumn_), FieldText(b.entry, sortColumn_));
   return ascending(sortColumn_) ? order : -order;
 }
 

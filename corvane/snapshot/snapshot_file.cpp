@@ -5,7 +5,7 @@
 #include "common/atomic_file.h"
 #include "common/ini_document.h"
 #include "common/text.h"
-#include "corvane/shell/date_time_format.h"
+#include "corvane/base/date_time_format.h"
 
 namespace corvane {
 

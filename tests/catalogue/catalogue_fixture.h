@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "corvane/catalogue/catalogue.h"
+#include "corvane/base/catalogue.h"
 #include "corvane/catalogue/catalogue_lookups.h"
 #include "corvane/catalogue/catalogue_tree.h"
 #include "corvane/catalogue/service_texts.h"

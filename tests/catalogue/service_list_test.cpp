@@ -117,16 +117,6 @@ TEST(ServImagesTest, ColumnWidthsStayWithinTheirLimits) {
   EXPECT_EQ(clampServColumnWidth(1, -1), -1);
 }
 
-TEST(CompareServTextTest, CaseDecidesOnlyBetweenOtherwiseEqualTexts) {
-  EXPECT_LT(compareServText("alerter", "Browser"), 0);
-  EXPECT_LT(compareServText("abc", "ABC"), 0);
-  EXPECT_GT(compareServText("ABC", "abc"), 0);
-  EXPECT_LT(compareServText("ABC", "abd"), 0);
-  EXPECT_LT(compareServText("abc", "abcd"), 0);
-  EXPECT_EQ(compareServText("Same", "Same"), 0);
-  EXPECT_NE(compareServText("Dhcp", "DHCP"), 0);
-}
-
 TEST_F(ServiceListTest, RowIconsByTypeSvchostAndExecutable) {
   std::vector<std::string> asked;
   hooks.executableIcon = [&](const std::string& file) {

@@ -86,4 +86,14 @@ TEST(Text, ParseIntegerTakesDecimalOrHexadecimal) {
   }
 }
 
+TEST(CompareServTextTest, CaseDecidesOnlyBetweenOtherwiseEqualTexts) {
+  EXPECT_LT(common::compareServText("alerter", "Browser"), 0);
+  EXPECT_LT(common::compareServText("abc", "ABC"), 0);
+  EXPECT_GT(common::compareServText("ABC", "abc"), 0);
+  EXPECT_LT(common::compareServText("ABC", "abd"), 0);
+  EXPECT_LT(common::compareServText("abc", "abcd"), 0);
+  EXPECT_EQ(common::compareServText("Same", "Same"), 0);
+  EXPECT_NE(common::compareServText("Dhcp", "DHCP"), 0);
+}
+
 }  // namespace

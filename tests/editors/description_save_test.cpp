@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "corvane/shell/os_version_check.h"
+#include "corvane/catalogue/extra_descriptions_file.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 

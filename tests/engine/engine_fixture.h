@@ -17,10 +17,10 @@
 
 #include "corvane/engine/Thread_batch.h"
 #include "corvane/engine/main_window_view.h"
-#include "corvane/engine/request_state.h"
+#include "corvane/base/request_state.h"
 #include "corvane/engine/worker_context.h"
-#include "corvane/engine/worker_host.h"
-#include "corvane/shell/program_state.h"
+#include "corvane/base/worker_host.h"
+#include "corvane/base/program_state.h"
 #include "platform/clock.h"
 #include "platform/sim/message_table.h"
 #include "platform/sim/registry_tree.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "corvane/catalogue/catalogue_lookups.h"
-#include "corvane/engine/request_state.h"
+#include "corvane/base/request_state.h"
 #include "corvane/engine/service_commands.h"
 #include "support/scripted_dialogs.h"
 

@@ -7,7 +7,7 @@
 
 #include "corvane/editors/Form_edit.h"
 #include "corvane/editors/Form_servedit.h"
-#include "corvane/shell/os_version_check.h"
+#include "corvane/catalogue/extra_descriptions_file.h"
 #include "forms_fixture.h"
 
 namespace corvane::testing {

@@ -3,6 +3,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include "common/text.h"
 #include "corvane/eventlog/Qt_event_list_model.h"
 #include "forms_fixture.h"
 
@@ -158,7 +159,7 @@ TEST_F(EventLogPageTest, SortingFollowsTheCaptionAfterAColumnIsDragged) {
   EXPECT_EQ(program.EventSortColumn, 2);
   for (int row = 0; row + 1 < rows(); ++row) {
     ASSERT_LE(form->EventLogCompare(row, row + 1), 0);
-    ASSERT_LE(compareServText(cell(row, 2).toStdString(), cell(row + 1, 2).toStdString()), 0);
+    ASSERT_LE(common::compareServText(cell(row, 2).toStdString(), cell(row + 1, 2).toStdString()), 0);
   }
 }
 

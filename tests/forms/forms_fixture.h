@@ -14,10 +14,10 @@
 #include <string>
 
 #include "corvane/catalogue/Qt_service_list_model.h"
-#include "corvane/engine/request_state.h"
+#include "corvane/base/request_state.h"
 #include "corvane/shell/Form_console.h"
 #include "corvane/shell/Form_main.h"
-#include "corvane/shell/program_state.h"
+#include "corvane/base/program_state.h"
 #include "platform/sim/simulated_machine.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"

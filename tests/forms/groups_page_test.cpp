@@ -11,7 +11,7 @@
 #include "corvane/catalogue/dependency_tree.h"
 #include "corvane/catalogue/groups_tree.h"
 #include "corvane/catalogue/service_texts.h"
-#include "corvane/shell/os_version_check.h"
+#include "corvane/catalogue/extra_descriptions_file.h"
 #include "forms_fixture.h"
 
 namespace corvane::testing {

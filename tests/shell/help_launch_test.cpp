@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "corvane/shell/program_state.h"
+#include "corvane/base/program_state.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 

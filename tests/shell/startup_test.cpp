@@ -7,8 +7,9 @@
 
 #include "catalogue/fake_platform.h"
 #include "corvane/shell/command_line.h"
-#include "corvane/shell/file_paths.h"
+#include "corvane/base/file_paths.h"
 #include "corvane/shell/install_dir.h"
+#include "corvane/catalogue/extra_descriptions_file.h"
 #include "corvane/shell/os_version_check.h"
 #include "corvane/shell/single_instance.h"
 #include "support/temp_folder.h"

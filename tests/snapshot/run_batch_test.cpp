@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "corvane/engine/run_batch.h"
 #include "corvane/snapshot/apply_snapshot.h"
 #include "engine/engine_fixture.h"
 

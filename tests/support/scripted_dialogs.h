@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "corvane/shell/dialogs.h"
+#include "corvane/base/dialogs.h"
 
 namespace corvane::testing {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "common/atomic_file.h"
-#include "corvane/shell/file_paths.h"
-#include "corvane/shell/settings.h"
+#include "corvane/base/file_paths.h"
+#include "corvane/base/settings.h"
 #include "corvane/snapshot/snapshot_file.h"
 #include "platform/win32/wide_text.h"
 #include "win32_test_support.h"

@@ -1,8 +1,8 @@
-#include "corvane/shell/date_time_format.h"
+#include "corvane/base/date_time_format.h"
 
 #include <gtest/gtest.h>
 
-#include "corvane/shell/text_lines.h"
+#include "corvane/base/text_lines.h"
 
 namespace corvane {
 namespace {

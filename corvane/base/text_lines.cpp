@@ -1,4 +1,4 @@
-#include "corvane/shell/text_lines.h"
+#include "corvane/base/text_lines.h"
 
 #include <filesystem>
 

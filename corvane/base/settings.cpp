@@ -1,4 +1,4 @@
-#include "corvane/shell/settings.h"
+#include "corvane/base/settings.h"
 
 #include <algorithm>
 #include <climits>
@@ -9,7 +9,7 @@
 #include "common/atomic_file.h"
 #include "common/ini_document.h"
 #include "common/text.h"
-#include "corvane/shell/file_paths.h"
+#include "corvane/base/file_paths.h"
 
 namespace corvane {
 

@@ -1,11 +1,10 @@
-#include "corvane/snapshot/run_batch.h"
+#include "corvane/engine/run_batch.h"
 
 #include "corvane/catalogue/catalogue_lookups.h"
 #include "corvane/engine/Thread_batch.h"
 #include "corvane/engine/service_handle.h"
 #include "corvane/engine/service_start_stop.h"
 #include "corvane/engine/start_type_change.h"
-#include "corvane/snapshot/apply_snapshot.h"
 
 namespace corvane {
 

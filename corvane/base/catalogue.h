@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "corvane/catalogue/catalogue_index.h"
+#include "corvane/base/catalogue_index.h"
 
 namespace corvane {
 

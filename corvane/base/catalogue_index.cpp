@@ -1,4 +1,4 @@
-#include "corvane/catalogue/catalogue_index.h"
+#include "corvane/base/catalogue_index.h"
 
 #include <algorithm>
 

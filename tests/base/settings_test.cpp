@@ -1,4 +1,4 @@
-#include "corvane/shell/settings.h"
+#include "corvane/base/settings.h"
 
 #include <gtest/gtest.h>
 

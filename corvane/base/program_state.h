@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "corvane/catalogue/catalogue.h"
-#include "corvane/shell/settings.h"
-#include "corvane/shell/text_lines.h"
+#include "corvane/base/catalogue.h"
+#include "corvane/base/settings.h"
+#include "corvane/base/text_lines.h"
 #include "platform/registry.h"
 #include "platform/scm.h"
 
@@ -29,6 +29,10 @@ inline constexpr char PathSeparator = '\\';
 #else
 inline constexpr char PathSeparator = '/';
 #endif
+
+// What a snapshot batch applies.
+inline constexpr int BatchModeStartTypes = 1;
+inline constexpr int BatchModeStates = 2;
 
 // Records in each table before a pass needs more.
 inline constexpr std::size_t InitialTableRecords = 500;
@@ -71,7 +75,7 @@ struct ProgramState {
   std::size_t BatchCount = 0;
   int BatchMode = 0;
 
-  // The settings of settings.ini (corvane/shell/settings.h): read at the first showing of the
+  // The settings of settings.ini (corvane/base/settings.h): read at the first showing of the
   // main window, changed by the settings dialog, written by "&Save" and the close.
   Settings settings;
 

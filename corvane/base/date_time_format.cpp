@@ -1,4 +1,4 @@
-#include "corvane/shell/date_time_format.h"
+#include "corvane/base/date_time_format.h"
 
 #include "common/text.h"
 

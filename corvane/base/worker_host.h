@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "corvane/shell/dialogs.h"
+#include "corvane/base/dialogs.h"
 
 namespace corvane {
 

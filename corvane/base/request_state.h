@@ -1,6 +1,6 @@
 // The request: its code and the program-wide variables that carry it from the main window to the
 // worker and back. FullRefresh, RefreshAllViews, RequestsBlocked, SnapshotRequest, StatusBuffer
-// and the catalogue live in ProgramState (corvane/shell/program_state.h).
+// and the catalogue live in ProgramState (corvane/base/program_state.h).
 //
 // The user-interface thread writes these before it resumes the worker and reads them after the
 // worker's hand-overs; the worker reads and writes them only between its hand-overs. Only

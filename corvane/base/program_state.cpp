@@ -1,4 +1,4 @@
-#include "corvane/shell/program_state.h"
+#include "corvane/base/program_state.h"
 
 namespace corvane {
 

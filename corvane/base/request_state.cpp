@@ -1,4 +1,4 @@
-#include "corvane/engine/request_state.h"
+#include "corvane/base/request_state.h"
 
 namespace corvane {
 

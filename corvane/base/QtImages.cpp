@@ -1,11 +1,11 @@
-#include "corvane/shell/QtImages.h"
+#include "corvane/base/QtImages.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <cmath>
 
-#include "corvane/catalogue/service_list.h"
+#include "corvane/base/image_numbers.h"
 
 namespace corvane {
 

@@ -1,4 +1,4 @@
-#include "corvane/shell/file_paths.h"
+#include "corvane/base/file_paths.h"
 
 #include <system_error>
 

@@ -8,10 +8,10 @@
 
 #include "bench/sim_machine_generator.h"
 #include "corvane/catalogue/refresh_catalogue.h"
-#include "corvane/engine/request_state.h"
+#include "corvane/base/request_state.h"
 #include "corvane/shell/Form_console.h"
 #include "corvane/shell/Form_main.h"
-#include "corvane/shell/program_state.h"
+#include "corvane/base/program_state.h"
 #include "platform/sim/simulated_machine.h"
 #include "tests/support/scripted_dialogs.h"
 

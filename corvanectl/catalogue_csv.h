@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "corvane/catalogue/catalogue.h"
+#include "corvane/base/catalogue.h"
 
 namespace corvanectl {
 

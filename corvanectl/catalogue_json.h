@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "corvane/catalogue/catalogue.h"
+#include "corvane/base/catalogue.h"
 
 namespace corvanectl {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "corvane/engine/thread.h"
-#include "corvane/engine/worker_host.h"
+#include "corvane/base/worker_host.h"
 #include "corvanectl/ctl_session.h"
 
 namespace corvanectl {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "corvane/shell/file_paths.h"
+#include "corvane/base/file_paths.h"
 #include "corvane/shell/install_dir.h"
 #include "corvanectl/catalogue_commands.h"
 #include "corvanectl/ctl_command_line.h"

@@ -6,8 +6,8 @@
 #include <ostream>
 #include <string>
 
-#include "corvane/engine/request_state.h"
-#include "corvane/shell/program_state.h"
+#include "corvane/base/request_state.h"
+#include "corvane/base/program_state.h"
 #include "corvanectl/stream_dialogs.h"
 #include "platform/platform.h"
 

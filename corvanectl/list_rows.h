@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "corvane/catalogue/catalogue.h"
+#include "corvane/base/catalogue.h"
 #include "corvanectl/ctl_command_line.h"
 
 namespace corvanectl {

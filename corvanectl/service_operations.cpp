@@ -1,7 +1,7 @@
 #include "corvanectl/service_operations.h"
 
 #include "corvane/catalogue/catalogue_lookups.h"
-#include "corvane/engine/request_state.h"
+#include "corvane/base/request_state.h"
 #include "corvane/engine/service_commands.h"
 #include "corvanectl/command_questions.h"
 #include "corvanectl/request_runner.h"

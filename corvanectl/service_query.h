@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "corvane/catalogue/catalogue.h"
+#include "corvane/base/catalogue.h"
 
 namespace corvanectl {
 

@@ -3,7 +3,7 @@
 #include <exception>
 #include <sstream>
 
-#include "corvane/shell/file_paths.h"
+#include "corvane/base/file_paths.h"
 #include "corvane/snapshot/apply_snapshot.h"
 #include "corvane/snapshot/snapshot_entries.h"
 #include "corvanectl/json_output.h"

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "corvane/catalogue/catalogue.h"
+#include "corvane/base/catalogue.h"
 #include "corvane/snapshot/snapshot_file.h"
 
 namespace corvanectl {

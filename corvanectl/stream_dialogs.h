@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "corvane/shell/dialogs.h"
+#include "corvane/base/dialogs.h"
 
 namespace corvanectl {
 

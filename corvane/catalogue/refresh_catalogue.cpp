@@ -23,6 +23,8 @@ void makeRoom(std::vector<Record>& table, std::size_t count) {
     table.resize(std::max(count, table.size() * 2));
 }
 
+// The error box of the refresh: titled "error", with the error icon and an OK button, owned by the
+// main window.
 void showError(const RefreshContext& context, const std::string& text) {
   context.dialogs.messageBox(text, "error", DialogIcon::Error, DialogButtons::Ok);
 }

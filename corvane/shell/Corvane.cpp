@@ -3,6 +3,7 @@
 #include <QDir>
 #include <exception>
 
+#include "corvane/base/program_state.h"
 #include "corvane/base/request_state.h"
 #include "corvane/shell/Form_console.h"
 #include "corvane/shell/Form_main.h"
@@ -10,7 +11,6 @@
 #include "corvane/shell/QtApplicationSetup.h"
 #include "corvane/shell/QtDialogs.h"
 #include "corvane/shell/QtInstanceGuard.h"
-#include "corvane/base/program_state.h"
 #include "corvane/snapshot/Form_script.h"
 
 #ifdef _WIN32

@@ -8,11 +8,11 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
-#include "corvane/engine/Thread_batch.h"
-#include "corvane/base/request_state.h"
-#include "corvane/shell/console_colours.h"
-#include "corvane/shell/help_launch.h"
+#include "corvane/base/help_launch.h"
 #include "corvane/base/program_state.h"
+#include "corvane/base/request_state.h"
+#include "corvane/engine/Thread_batch.h"
+#include "corvane/shell/console_colours.h"
 
 namespace corvane {
 

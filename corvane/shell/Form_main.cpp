@@ -15,15 +15,15 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 
+#include "corvane/base/help_launch.h"
+#include "corvane/base/program_state.h"
+#include "corvane/base/request_state.h"
 #include "corvane/catalogue/Qt_service_list_model.h"
 #include "corvane/catalogue/catalogue_lookups.h"
 #include "corvane/editors/Form_edit.h"
-#include "corvane/base/request_state.h"
 #include "corvane/eventlog/Qt_event_list_model.h"
 #include "corvane/shell/Form_console.h"
 #include "corvane/shell/Form_settings.h"
-#include "corvane/shell/help_launch.h"
-#include "corvane/base/program_state.h"
 #include "corvane/snapshot/Form_script.h"
 #include "platform/platform.h"
 
@@ -599,7 +599,7 @@ void TMainForm::buildMenus() {
 void TMainForm::buildContextMenus() {
   PopupMenu = new QMenu(this);
   PopupMenu->setObjectName("PopupMenu");
-  const char* const entries[18] = {
+  const char* const entries[PopupEntryCount] = {
       "Properties", nullptr,     "&Start",        "&Restart",   "&Pause",      "S&top",
       nullptr,      "&Boot",     "&System",       "&Automatic", "&Manual",     "&Disable",
       nullptr,      "UnInstall", "Save RegEntry", nullptr,      "&Expand All", "&Collapse All"};
@@ -611,12 +611,10 @@ void TMainForm::buildContextMenus() {
       PopupItems[i]->setEnabled(false);
     }
   }
-  PopupMenu->setDefaultAction(PopupItems[0]);
-  for (std::size_t i = 7; i <= 11; ++i) {
-    PopupItems[i]->setCheckable(true);
-  }
+  PopupMenu->setDefaultAction(PopupItems[PopupProperties]);
   auto* startTypes = new QActionGroup(this);
-  for (std::size_t i = 7; i <= 11; ++i) {
+  for (std::size_t i = PopupBoot; i <= PopupDisable; ++i) {
+    PopupItems[i]->setCheckable(true);
     startTypes->addAction(PopupItems[i]);
   }
 
@@ -686,15 +684,6 @@ void TMainForm::TimerTimer() {
 
 void TMainForm::DrawStatusProgress(double percent) {
   StatusBar->DrawStatusProgress(percent);
-}
-
-void TMainForm::ShowErrorBox(const std::string& text, int terminate) {
-  const std::string shown =
-      text.empty() ? machine_.messages().messageText(machine_.scm().lastError()) : text;
-  dialogs_.messageBox(shown, "error", DialogIcon::Error, DialogButtons::Ok);
-  if (terminate == 1) {
-    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-  }
 }
 
 // --- Pages, selection and details -------------------------------------------------------------
@@ -767,15 +756,7 @@ void TMainForm::RefreshSelectionDetails() {
   Executable->clear();
   ClearDescription();
   Tree->clear();
-  for (QToolButton* button : ToolButtons) {
-    button->setEnabled(false);
-  }
-  for (QToolButton* button : SpeedButtons) {
-    button->setEnabled(false);
-  }
-  for (const std::size_t entry : {2, 3, 5, 6, 7, 8, 9, 11, 12, 13, 14}) {
-    PopupItems[entry]->setEnabled(false);
-  }
+  DisableServiceCommands();
   if (ActivePage() == MainPage::EventLog) {
     RefreshEventSelectionDetails();
   }
@@ -825,7 +806,7 @@ void TMainForm::ServListKeyPress(int key) {
 }
 
 void TMainForm::ServListMouseDown(Qt::MouseButton button, const QPoint& globalPosition) {
-  for (std::size_t entry = 15; entry <= 17; ++entry) {
+  for (const PopupEntry entry : {PopupTreeSeparator, PopupExpandAll, PopupCollapseAll}) {
     PopupItems[entry]->setVisible(false);
   }
   if (button == Qt::RightButton) {
@@ -868,34 +849,36 @@ ServFilter TMainForm::SelectedServFilter() const {
 }
 
 void TMainForm::RadioButton1Click() {
+  RefreshForFilter();
+}
+
+void TMainForm::mServicesClick() {
+  ShowPageFilter(0, ServFilterButtons[0]);
+}
+
+void TMainForm::mFilesystemdriversClick() {
+  ShowPageFilter(0, ServFilterButtons[1]);
+}
+
+void TMainForm::mKerneldriversClick() {
+  ShowPageFilter(0, ServFilterButtons[2]);
+}
+
+void TMainForm::mAllClick() {
+  ShowPageFilter(0, ServFilterButtons[3]);
+}
+
+void TMainForm::RefreshForFilter() {
   if (program_.SnapshotRequest) {
     return;
   }
   LaunchRequest(ReqRefresh, {.FullRefresh = true, .RefreshAllViews = false});
 }
 
-void TMainForm::mServicesClick() {
-  PageControl->setCurrentIndex(0);
+void TMainForm::ShowPageFilter(int page, QRadioButton* filter) {
+  PageControl->setCurrentIndex(page);
   PageControlChange();
-  ServFilterButtons[0]->setChecked(true);
-}
-
-void TMainForm::mFilesystemdriversClick() {
-  PageControl->setCurrentIndex(0);
-  PageControlChange();
-  ServFilterButtons[1]->setChecked(true);
-}
-
-void TMainForm::mKerneldriversClick() {
-  PageControl->setCurrentIndex(0);
-  PageControlChange();
-  ServFilterButtons[2]->setChecked(true);
-}
-
-void TMainForm::mAllClick() {
-  PageControl->setCurrentIndex(0);
-  PageControlChange();
-  ServFilterButtons[3]->setChecked(true);
+  filter->setChecked(true);
 }
 
 void TMainForm::mRefreshClick() {

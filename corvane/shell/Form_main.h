@@ -24,16 +24,17 @@
 #include <set>
 #include <string>
 
+#include "corvane/base/QtImages.h"
 #include "corvane/catalogue/dependency_tree.h"
 #include "corvane/catalogue/service_list.h"
 #include "corvane/engine/main_window_view.h"
 #include "corvane/engine/request_launcher.h"
 #include "corvane/engine/service_commands.h"
 #include "corvane/eventlog/event_log_components.h"
-#include "corvane/base/QtImages.h"
 #include "corvane/shell/QtStatusBar.h"
 #include "corvane/shell/QtWorkerHost.h"
 #include "corvane/shell/startup.h"
+#include "corvane/snapshot/QtSnapshotWindowHost.h"
 #include "platform/clock.h"
 
 namespace platform {
@@ -52,7 +53,30 @@ class TRecForm;
 struct ProgramState;
 struct RequestState;
 
-class TMainForm : public QMainWindow, public MainWindowView {
+// The entries of PopupMenu, in their order.
+enum PopupEntry : std::size_t {
+  PopupProperties,
+  PopupSeparatorAfterProperties,
+  PopupStart,  // then Restart, Pause, Stop
+  PopupRestart,
+  PopupPause,
+  PopupStop,
+  PopupSeparatorAfterStop,
+  PopupBoot,  // then System, Automatic, Manual, Disable
+  PopupSystem,
+  PopupAutomatic,
+  PopupManual,
+  PopupDisable,
+  PopupSeparatorAfterDisable,
+  PopupUnInstall,
+  PopupSaveRegEntry,
+  PopupTreeSeparator,  // the last three serve the trees
+  PopupExpandAll,
+  PopupCollapseAll,
+  PopupEntryCount
+};
+
+class TMainForm : public QMainWindow, public MainWindowView, public SnapshotWindowHost {
   Q_OBJECT
 
  public:
@@ -77,18 +101,17 @@ class TMainForm : public QMainWindow, public MainWindowView {
   void SetAutoRefresh(bool enabled, int intervalSeconds);
 
   // Submits a request through the launcher; false when it was dropped.
-  bool LaunchRequest(std::int32_t code, RefreshFlags flags);
+  bool LaunchRequest(std::int32_t code, RefreshFlags flags) override;
 
   // Routines every view shares.
-  void RefreshSelectionDetails();
+  void RefreshSelectionDetails() override;
   // Empties the description pane and resets its character format to plain.
   void ClearDescription();
   void DrawStatusProgress(double percent);
-  void ShowErrorBox(const std::string& text, int terminate);
   void ShowServiceDetails(std::ptrdiff_t index);
   std::optional<std::string> SelectedServiceName() const;
-  QtServiceListModel& ServListModel() { return *servListModel_; }
-  QtImageList& Images() { return images_; }
+  QtServiceListModel& ServListModel() override { return *servListModel_; }
+  QtImageList& Images() override { return images_; }
 
   // Event handlers, named after their control and event.
   void TenthSecTickTimer();
@@ -112,15 +135,19 @@ class TMainForm : public QMainWindow, public MainWindowView {
   void DescriptionMouseUp(Qt::MouseButton button, const QPoint& globalPosition);
   void emCopyClick();
 
-  // --- Snapshots (corvane/snapshot/Form_main_snapshot.cpp) ---
+  // --- Snapshots (corvane/shell/Form_main_snapshot.cpp) ---
   // The snapshot window is created after the console; its commands work from then on.
   void SetRecForm(TRecForm* form);
   TRecForm* RecForm() const { return recForm_; }
   void mTakeClick();
   void mLoadClick();
   void ShowSnapShor1Click();
+  // SnapshotWindowHost.
+  const QWidget& ServListLook() const override;
+  void RevealSnapshotService(int row) override;
+  void FocusConsoleButton() override;
 
-  // --- Event-log page (corvane/eventlog/Form_main_eventlog.cpp) ---
+  // --- Event-log page (corvane/shell/Form_main_eventlog.cpp) ---
   // The event-log reactivation the worker has run on the user-interface thread.
   void ReactivateEventLogs();
   void EventLogSelectItem(bool selected);
@@ -153,7 +180,7 @@ class TMainForm : public QMainWindow, public MainWindowView {
   void IconsLegend1Click();
   void mAboutClick();
 
-  // --- Service commands (corvane/engine/Form_main_commands.cpp) ---
+  // --- Service commands (corvane/shell/Form_main_commands.cpp) ---
   // Enables the service commands that suit `record` (tool buttons, speed buttons and pop-up
   // items) and shows its start type down; ShowServiceDetails calls it for the shown service.
   void EnableServiceCommands(const ServiceRecord& record);
@@ -193,8 +220,10 @@ class TMainForm : public QMainWindow, public MainWindowView {
   // The close: settings.ini deleted after "&Defaults", else the close's keys written.
   void WriteSettingsAtClose(bool consoleWasVisible);
 
-  // --- Details area, groups tree and dependency tree (corvane/catalogue/Form_main_groups.cpp) ---
+  // --- Details area, groups tree and dependency tree (corvane/shell/Form_main_groups.cpp) ---
   void FillGroupsTree();
+  // The caption of the selected node of the groups tree, if any.
+  std::optional<std::string> SelectedGroupNodeText() const;
   void BuildDependenciesTree(std::size_t record);
   void BuildDependentsTree(std::size_t record);
   // Selects the service-list row, centres it and switches to the " Service List " page.
@@ -301,7 +330,7 @@ class TMainForm : public QMainWindow, public MainWindowView {
   QAction* mAbout = nullptr;
 
   QMenu* PopupMenu = nullptr;
-  std::array<QAction*, 18> PopupItems{};
+  std::array<QAction*, PopupEntryCount> PopupItems{};  // by PopupEntry
   QMenu* SsPopup = nullptr;
   QMenu* EditMenu = nullptr;
   QAction* emCut = nullptr;
@@ -310,7 +339,7 @@ class TMainForm : public QMainWindow, public MainWindowView {
   QAction* emDelete = nullptr;
   QAction* emEdit = nullptr;
 
-  // --- Service editors (corvane/editors/Form_main_editors.cpp) ---
+  // --- Service editors (corvane/shell/Form_main_editors.cpp) ---
   // Creates the properties dialog and the description editor, the last windows of the start-up,
   // and brings in the commands that open them and the editor's cut and paste.
   void CreateEditors();
@@ -338,19 +367,23 @@ class TMainForm : public QMainWindow, public MainWindowView {
   void setCommandEnabled(QObject* command, bool enabled);
   void FormShow();
   bool FormCloseQuery();
+  // A filter button checked: the list is filled again unless a snapshot request runs.
+  void RefreshForFilter();
+  // A filter's menu item: shows the page and checks the filter's button.
+  void ShowPageFilter(int page, QRadioButton* filter);
   void ShowDetailsOfSelectedRow();
-  // Event-log page (corvane/eventlog/Form_main_eventlog.cpp): the list and its model, the
+  // Event-log page (corvane/shell/Form_main_eventlog.cpp): the list and its model, the
   // commands' connections, the page's branch of the page change and of the selection details.
   QTreeView* BuildEventLog();
   void ConnectEventLogCommands();
   void EventLogPageShown();
   void RefreshEventSelectionDetails();
   void ClearEventLogCommand(EventFilter which);
-  // Service commands (corvane/engine/Form_main_commands.cpp): connects the buttons and pop-up
+  // Service commands (corvane/shell/Form_main_commands.cpp): connects the buttons and pop-up
   // items to their handlers.
   void ConnectServiceCommands();
   std::optional<SelectedService> CommandTarget();
-  // Details area, groups tree and dependency tree (corvane/catalogue/Form_main_groups.cpp).
+  // Details area, groups tree and dependency tree (corvane/shell/Form_main_groups.cpp).
   void ConnectGroupsAndTrees();
   // The group branch of RefreshSelectionDetails.
   void RefreshGroupsSelectionDetails();

@@ -1,9 +1,9 @@
 // The main window's help commands: each starts a new Lorvin on its page of the help folder.
 #include <QApplication>
 
-#include "corvane/shell/Form_main.h"
-#include "corvane/shell/help_launch.h"
+#include "corvane/base/help_launch.h"
 #include "corvane/base/program_state.h"
+#include "corvane/shell/Form_main.h"
 #include "platform/platform.h"
 
 namespace corvane {

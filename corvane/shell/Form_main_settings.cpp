@@ -10,12 +10,12 @@
 
 #include "common/atomic_file.h"
 #include "common/ini_document.h"
+#include "corvane/base/program_state.h"
 #include "corvane/catalogue/service_list.h"
 #include "corvane/shell/Form_console.h"
 #include "corvane/shell/Form_main.h"
 #include "corvane/shell/Form_settings.h"
 #include "corvane/shell/QtWindowBounds.h"
-#include "corvane/base/program_state.h"
 #include "corvane/snapshot/Form_script.h"
 
 namespace corvane {

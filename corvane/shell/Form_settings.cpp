@@ -8,11 +8,11 @@
 #include <QVBoxLayout>
 
 #include "common/ini_document.h"
+#include "corvane/base/program_state.h"
 #include "corvane/shell/Form_console.h"
 #include "corvane/shell/Form_main.h"
 #include "corvane/shell/QtColors.h"
 #include "corvane/shell/QtWindowBounds.h"
-#include "corvane/base/program_state.h"
 
 namespace corvane {
 

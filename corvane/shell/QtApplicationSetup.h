@@ -1,4 +1,5 @@
-// How Corvane presents itself to the window system: its name and the font its windows are designed in.
+// How Corvane presents itself to the window system: its name and the font its windows are designed
+// in.
 #pragma once
 
 namespace corvane {

@@ -1,13 +1,12 @@
 #include "corvane/shell/QtWorkerHost.h"
 
 #include <QApplication>
-#include <QTreeWidget>
 
-#include "corvane/catalogue/refresh_catalogue.h"
+#include "corvane/base/program_state.h"
 #include "corvane/base/request_state.h"
+#include "corvane/catalogue/refresh_catalogue.h"
 #include "corvane/shell/Form_console.h"
 #include "corvane/shell/Form_main.h"
-#include "corvane/base/program_state.h"
 #include "platform/platform.h"
 
 namespace corvane {
@@ -78,11 +77,7 @@ std::optional<std::string> QtWorkerHost::SelectedServiceName() {
 }
 
 std::optional<std::string> QtWorkerHost::SelectedGroupNodeText() {
-  const QTreeWidgetItem* node = form_.Groups->currentItem();
-  if (node == nullptr || !node->isSelected()) {
-    return std::nullopt;
-  }
-  return node->text(0).toStdString();
+  return form_.SelectedGroupNodeText();
 }
 
 void QtWorkerHost::ProcessMessages() {

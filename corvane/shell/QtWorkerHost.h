@@ -3,8 +3,8 @@
 // carries out what the worker asks of the main window and the console.
 #pragma once
 
-#include "corvane/engine/thread.h"
 #include "corvane/base/worker_host.h"
+#include "corvane/engine/thread.h"
 
 namespace platform {
 class Platform;

@@ -2,9 +2,9 @@
 
 #include <exception>
 
+#include "corvane/catalogue/extra_descriptions_file.h"
 #include "corvane/shell/command_line.h"
 #include "corvane/shell/install_dir.h"
-#include "corvane/catalogue/extra_descriptions_file.h"
 #include "corvane/shell/os_version_check.h"
 
 namespace corvane {

@@ -12,13 +12,11 @@
 #include <exception>
 
 #include "common/text.h"
-#include "corvane/catalogue/Qt_service_list_model.h"
-#include "corvane/base/request_state.h"
-#include "corvane/shell/Form_console.h"
-#include "corvane/shell/Form_main.h"
 #include "corvane/base/file_paths.h"
-#include "corvane/shell/help_launch.h"
+#include "corvane/base/help_launch.h"
 #include "corvane/base/program_state.h"
+#include "corvane/base/request_state.h"
+#include "corvane/catalogue/Qt_service_list_model.h"
 #include "platform/platform.h"
 
 namespace corvane {
@@ -45,7 +43,7 @@ class SnapshotListView : public QTreeView {
 
 }  // namespace
 
-TRecForm::TRecForm(TMainForm& main, platform::Platform& machine, Dialogs& dialogs,
+TRecForm::TRecForm(SnapshotWindowHost& main, platform::Platform& machine, Dialogs& dialogs,
                    ProgramState& program, RequestState& request)
     : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                            Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -436,19 +434,7 @@ void TRecForm::SnapShotClick() {
       dialogs_.showMessage(std::string("exception: ") + failure.what(), BoxOwner::SnapshotWindow);
     }
   }
-  main_.ShowServicesPage();
-  if (found >= 0) {
-    const QModelIndex index = list.index(found, 0);
-    main_.ServList->setCurrentIndex(index);
-    main_.ServList->scrollTo(index, QAbstractItemView::PositionAtCenter);
-    return;
-  }
-  main_.ServList->clearSelection();
-  main_.Group->clear();
-  main_.Executable->clear();
-  main_.Tree->clear();
-  main_.ClearDescription();
-  main_.Description->setPlainText("Service not available !");
+  main_.RevealSnapshotService(found);
 }
 
 // --- Sorting and columns ------------------------------------------------------------------------
@@ -486,7 +472,7 @@ void TRecForm::showEvent(QShowEvent* event) {
 }
 
 void TRecForm::FormShow() {
-  const QPalette colours = main_.ServList->palette();
+  const QPalette colours = main_.ServListLook().palette();
   QPalette palette = SnapShot->palette();
   for (const auto group : {QPalette::Active, QPalette::Inactive}) {
     palette.setColor(group, QPalette::Base, colours.color(QPalette::Active, QPalette::Base));
@@ -494,7 +480,7 @@ void TRecForm::FormShow() {
   }
   SnapShot->setPalette(palette);
   QFont font = SnapShot->font();
-  font.setPointSize(main_.ServList->font().pointSize());
+  font.setPointSize(main_.ServListLook().font().pointSize());
   SnapShot->setFont(font);
   const int count = model_->rowCount();
   Save->setEnabled(count > 0);
@@ -577,9 +563,7 @@ void TRecForm::ErrorBox(const std::string& text, const std::string& caption) {
 }
 
 void TRecForm::FocusConsoleButton() {
-  TConsole* console = main_.Console();
-  if (console != nullptr && console->isVisible() && console->CloseButton->isEnabled())
-    console->CloseButton->setFocus();
+  main_.FocusConsoleButton();
 }
 
 }  // namespace corvane

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "corvane/base/dialogs.h"
+#include "corvane/snapshot/QtSnapshotWindowHost.h"
 #include "corvane/snapshot/Qt_snapshot_model.h"
 #include "corvane/snapshot/apply_snapshot.h"
 
@@ -23,14 +24,13 @@ class Platform;
 
 namespace corvane {
 
-class TMainForm;
 struct ProgramState;
 struct RequestState;
 
 class TRecForm : public QWidget, private ApplyHost {
  public:
-  TRecForm(TMainForm& main, platform::Platform& machine, Dialogs& dialogs, ProgramState& program,
-           RequestState& request);
+  TRecForm(SnapshotWindowHost& main, platform::Platform& machine, Dialogs& dialogs,
+           ProgramState& program, RequestState& request);
   ~TRecForm() override;
 
   // Replaces the entries by the current configuration (the catalogue).
@@ -117,7 +117,7 @@ class TRecForm : public QWidget, private ApplyHost {
   void ErrorBox(const std::string& text, const std::string& caption) override;
   void FocusConsoleButton() override;
 
-  TMainForm& main_;
+  SnapshotWindowHost& main_;
   platform::Platform& machine_;
   Dialogs& dialogs_;
   ProgramState& program_;

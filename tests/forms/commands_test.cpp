@@ -48,16 +48,16 @@ TEST_F(CommandsTest, ASelectionEnablesTheCommandsThatSuitTheService) {
   SelectService("Alerter");  // stopped, disabled, shared process
   EXPECT_EQ(Commands(), "S-----AMD-a");
   EXPECT_EQ(DownStartType(), 4);
-  EXPECT_TRUE(form->PopupItems[2]->isEnabled());
-  EXPECT_TRUE(form->PopupItems[11]->isChecked());
-  EXPECT_TRUE(form->PopupItems[13]->isEnabled());
-  EXPECT_TRUE(form->PopupItems[14]->isEnabled());
+  EXPECT_TRUE(form->PopupItems[PopupStart]->isEnabled());
+  EXPECT_TRUE(form->PopupItems[PopupDisable]->isChecked());
+  EXPECT_TRUE(form->PopupItems[PopupUnInstall]->isEnabled());
+  EXPECT_TRUE(form->PopupItems[PopupSaveRegEntry]->isEnabled());
 
   SelectService("Fs_Rec");  // a running recognizer driver, start type system
   EXPECT_EQ(DownStartType(), 1);
   EXPECT_TRUE(form->SpeedButtons[0]->isEnabled());
   EXPECT_FALSE(form->ToolButtons[0]->isEnabled());
-  EXPECT_FALSE(form->PopupItems[2]->isEnabled());
+  EXPECT_FALSE(form->PopupItems[PopupStart]->isEnabled());
 }
 
 TEST_F(CommandsTest, StartingAStoppedServiceRunsTheWorkerAndTheListShowsItRunning) {
@@ -101,7 +101,7 @@ TEST_F(CommandsTest, UninstallFromThePopUpMenuSavesTheKeyAndDropsTheRow) {
   std::filesystem::create_directories(folder / "registry entries");
   ShowAndWaitForFirstRequest();
   SelectService("Browser");
-  form->PopupItems[13]->trigger();
+  form->PopupItems[PopupUnInstall]->trigger();
   WaitForCompletion();
   ASSERT_EQ(dialogs.asked.size(), 1u);
   EXPECT_EQ(dialogs.asked[0].caption, "Confirm uninstall");

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <functional>
 
+#include "corvane/catalogue/extra_descriptions_file.h"
 #include "corvane/editors/Form_edit.h"
 #include "corvane/editors/Form_servedit.h"
-#include "corvane/catalogue/extra_descriptions_file.h"
 #include "forms_fixture.h"
 
 namespace corvane::testing {
@@ -64,9 +64,9 @@ TEST_F(EditorsTest, PropertiesShowTheSelectedServiceAndEscapeCloses) {
   ShowAndWaitForFirstRequest();
   Select("Spooler");
   TServEdit* dialog = form->ServEdit;
-  ASSERT_TRUE(form->PopupItems[0]->isEnabled());
+  ASSERT_TRUE(form->PopupItems[PopupProperties]->isEnabled());
   const bool shown = WhileModal(
-      dialog, [&] { form->PopupItems[0]->trigger(); },
+      dialog, [&] { form->PopupItems[PopupProperties]->trigger(); },
       [&] {
         EXPECT_EQ(dialog->windowTitle(), "Print Spooler");
         EXPECT_EQ(dialog->size(), QSize(642, 461));

@@ -159,7 +159,8 @@ TEST_F(EventLogPageTest, SortingFollowsTheCaptionAfterAColumnIsDragged) {
   EXPECT_EQ(program.EventSortColumn, 2);
   for (int row = 0; row + 1 < rows(); ++row) {
     ASSERT_LE(form->EventLogCompare(row, row + 1), 0);
-    ASSERT_LE(common::compareServText(cell(row, 2).toStdString(), cell(row + 1, 2).toStdString()), 0);
+    ASSERT_LE(common::compareServText(cell(row, 2).toStdString(), cell(row + 1, 2).toStdString()),
+              0);
   }
 }
 

@@ -9,9 +9,9 @@
 #include "corvane/catalogue/Qt_tree_items.h"
 #include "corvane/catalogue/catalogue_lookups.h"
 #include "corvane/catalogue/dependency_tree.h"
+#include "corvane/catalogue/extra_descriptions_file.h"
 #include "corvane/catalogue/groups_tree.h"
 #include "corvane/catalogue/service_texts.h"
-#include "corvane/catalogue/extra_descriptions_file.h"
 #include "forms_fixture.h"
 
 namespace corvane::testing {
@@ -383,8 +383,8 @@ TEST_F(GroupsPageTest, TheRightButtonOpensTheGroupMenuOrTheServiceMenu) {
 
   click(group->child(0), Qt::RightButton);
   EXPECT_TRUE(form->PopupMenu->isVisible());
-  EXPECT_TRUE(form->PopupItems[16]->isVisible());
-  EXPECT_TRUE(form->PopupItems[17]->isVisible());
+  EXPECT_TRUE(form->PopupItems[PopupExpandAll]->isVisible());
+  EXPECT_TRUE(form->PopupItems[PopupCollapseAll]->isVisible());
   EXPECT_EQ(form->Group->text(), "PNP_TDI");
   form->PopupMenu->hide();
 }

@@ -1,7 +1,8 @@
 // The main window's snapshot commands and the completion steps of the snapshot requests.
-#include "corvane/base/request_state.h"
-#include "corvane/shell/Form_main.h"
 #include "corvane/base/program_state.h"
+#include "corvane/base/request_state.h"
+#include "corvane/shell/Form_console.h"
+#include "corvane/shell/Form_main.h"
 #include "corvane/snapshot/Form_script.h"
 
 namespace corvane {
@@ -38,6 +39,31 @@ void TMainForm::ShowSnapShor1Click() {
   recForm_->show();
   recForm_->raise();
   recForm_->activateWindow();
+}
+
+const QWidget& TMainForm::ServListLook() const {
+  return *ServList;
+}
+
+void TMainForm::RevealSnapshotService(int row) {
+  ShowServicesPage();
+  if (row >= 0) {
+    const QModelIndex index = servListModel_->index(row, 0);
+    ServList->setCurrentIndex(index);
+    ServList->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    return;
+  }
+  ServList->clearSelection();
+  Group->clear();
+  Executable->clear();
+  Tree->clear();
+  ClearDescription();
+  Description->setPlainText("Service not available !");
+}
+
+void TMainForm::FocusConsoleButton() {
+  if (console_ != nullptr && console_->isVisible() && console_->CloseButton->isEnabled())
+    console_->CloseButton->setFocus();
 }
 
 void TMainForm::LoadSnapshotWindowFile() {

@@ -13,10 +13,6 @@ namespace corvane {
 namespace {
 
 // Pop-up entries by index.
-constexpr std::size_t PopupStart = 2;  // then Restart, Pause, Stop
-constexpr std::size_t PopupBoot = 7;   // then System, Automatic, Manual, Disable
-constexpr std::size_t PopupUnInstall = 13;
-constexpr std::size_t PopupSaveRegEntry = 14;
 
 }  // namespace
 
@@ -77,6 +73,21 @@ void TMainForm::EnableServiceCommands(const ServiceRecord& record) {
   setCommandEnabled(SpeedButtons[6], states.AutoAndStart);
   setCommandEnabled(PopupItems[PopupUnInstall], states.UnInstall);
   setCommandEnabled(PopupItems[PopupSaveRegEntry], states.SaveRegEntry);
+}
+
+void TMainForm::DisableServiceCommands() {
+  for (QToolButton* button : ToolButtons) {
+    button->setEnabled(false);
+  }
+  for (QToolButton* button : SpeedButtons) {
+    button->setEnabled(false);
+  }
+  // "&Pause" and "&Manual" keep their state.
+  for (const PopupEntry entry : {PopupStart, PopupRestart, PopupStop, PopupSeparatorAfterStop,
+                                 PopupBoot, PopupSystem, PopupAutomatic, PopupDisable,
+                                 PopupSeparatorAfterDisable, PopupUnInstall, PopupSaveRegEntry}) {
+    PopupItems[entry]->setEnabled(false);
+  }
 }
 
 std::optional<SelectedService> TMainForm::CommandTarget() {

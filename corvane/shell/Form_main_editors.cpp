@@ -4,11 +4,11 @@
 #include <QApplication>
 #include <QClipboard>
 
+#include "corvane/base/program_state.h"
 #include "corvane/catalogue/Qt_service_list_model.h"
 #include "corvane/editors/Form_edit.h"
 #include "corvane/editors/Form_servedit.h"
 #include "corvane/shell/Form_main.h"
-#include "corvane/base/program_state.h"
 
 namespace corvane {
 
@@ -39,11 +39,11 @@ void TMainForm::CreateEditors() {
   };
   FormEdit->onSaved = [this] { RefreshSelectionDetails(); };
 
-  connect(PopupItems[0], &QAction::triggered, this, &TMainForm::PropertiesClick);
+  connect(PopupItems[PopupProperties], &QAction::triggered, this, &TMainForm::PropertiesClick);
   connect(emEdit, &QAction::triggered, this, &TMainForm::emEditClick);
   connect(emCut, &QAction::triggered, this, &TMainForm::emCutClick);
   connect(emPaste, &QAction::triggered, this, &TMainForm::emPasteClick);
-  for (QAction* command : {PopupItems[0], emEdit, emCut, emPaste}) {
+  for (QAction* command : {PopupItems[PopupProperties], emEdit, emCut, emPaste}) {
     notYetAvailable_.erase(command);
     command->setEnabled(true);
   }

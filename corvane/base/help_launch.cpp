@@ -1,4 +1,4 @@
-#include "corvane/shell/help_launch.h"
+#include "corvane/base/help_launch.h"
 
 #include <exception>
 #include <filesystem>

@@ -4,11 +4,11 @@
 #include <QHeaderView>
 #include <QSignalBlocker>
 
+#include "corvane/base/program_state.h"
 #include "corvane/base/request_state.h"
 #include "corvane/eventlog/Qt_event_list_model.h"
 #include "corvane/eventlog/event_description.h"
 #include "corvane/shell/Form_main.h"
-#include "corvane/base/program_state.h"
 #include "platform/platform.h"
 
 namespace corvane {
@@ -193,34 +193,23 @@ void TMainForm::EventLogColumnDragged() {
 }
 
 void TMainForm::RadioButton2Click() {
-  if (program_.SnapshotRequest) {
-    return;
-  }
-  LaunchRequest(ReqRefresh, {.FullRefresh = true, .RefreshAllViews = false});
+  RefreshForFilter();
 }
 
 void TMainForm::mApplicationClick() {
-  PageControl->setCurrentIndex(2);
-  PageControlChange();
-  EventFilterButtons[0]->setChecked(true);
+  ShowPageFilter(2, EventFilterButtons[0]);
 }
 
 void TMainForm::mSecurityClick() {
-  PageControl->setCurrentIndex(2);
-  PageControlChange();
-  EventFilterButtons[1]->setChecked(true);
+  ShowPageFilter(2, EventFilterButtons[1]);
 }
 
 void TMainForm::mSystemClick() {
-  PageControl->setCurrentIndex(2);
-  PageControlChange();
-  EventFilterButtons[2]->setChecked(true);
+  ShowPageFilter(2, EventFilterButtons[2]);
 }
 
 void TMainForm::mAllEventsClick() {
-  PageControl->setCurrentIndex(2);
-  PageControlChange();
-  EventFilterButtons[3]->setChecked(true);
+  ShowPageFilter(2, EventFilterButtons[3]);
 }
 
 void TMainForm::ClearEventLogCommand(EventFilter which) {

@@ -11,26 +11,20 @@
 #include <cstring>
 #include <vector>
 
+#include "corvane/base/program_state.h"
+#include "corvane/base/request_state.h"
 #include "corvane/catalogue/Qt_service_list_model.h"
 #include "corvane/catalogue/Qt_tree_items.h"
 #include "corvane/catalogue/catalogue_lookups.h"
 #include "corvane/catalogue/dependency_tree.h"
 #include "corvane/catalogue/groups_tree.h"
 #include "corvane/catalogue/service_details.h"
-#include "corvane/base/request_state.h"
 #include "corvane/shell/Form_main.h"
-#include "corvane/base/program_state.h"
 #include "platform/platform.h"
 
 namespace corvane {
 
 namespace {
-
-// Pop-up entries shown for the groups tree and hidden for the service list: the separator,
-// "&Expand All" and "&Collapse All".
-constexpr std::size_t PopupTreeSeparator = 15;
-constexpr std::size_t PopupExpandAll = 16;
-constexpr std::size_t PopupCollapseAll = 17;
 
 QString qText(const std::string& text) {
   return QString::fromStdString(text);
@@ -296,16 +290,12 @@ void TMainForm::RefreshGroupsSelectionDetails() {
   }
 }
 
-void TMainForm::DisableServiceCommands() {
-  for (QToolButton* button : ToolButtons) {
-    button->setEnabled(false);
+std::optional<std::string> TMainForm::SelectedGroupNodeText() const {
+  const QTreeWidgetItem* node = Groups->currentItem();
+  if (node == nullptr || !node->isSelected()) {
+    return std::nullopt;
   }
-  for (QToolButton* button : SpeedButtons) {
-    button->setEnabled(false);
-  }
-  for (const std::size_t entry : {2, 3, 5, 6, 7, 8, 9, 11, 12, 13, 14}) {
-    PopupItems[entry]->setEnabled(false);
-  }
+  return node->text(0).toStdString();
 }
 
 void TMainForm::GroupsDblClick() {

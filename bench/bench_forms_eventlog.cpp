@@ -19,14 +19,14 @@ constexpr int kServices = 50;
 
 // The generated computer's System log holds one record per service.
 void showSystemLog(bench::FormsWorld& world) {
-  world.form->EventFilterButtons[2]->setChecked(true);  // requests are blocked: no refresh
+  world.form->EventPage().FilterButton(2)->setChecked(true);  // requests are blocked: no refresh
   world.form->PageControl->setCurrentIndex(2);
   world.form->ReactivateEventLogs();
 }
 
 // "All" checked and the logs opened, as the event-log page is before its first fill.
 void showAllLogs(bench::FormsWorld& world) {
-  world.form->EventFilterButtons[3]->setChecked(true);
+  world.form->EventPage().FilterButton(3)->setChecked(true);
   world.form->PageControl->setCurrentIndex(2);
   world.form->ReactivateEventLogs();
 }
@@ -68,7 +68,7 @@ void BM_EventListFullFill(benchmark::State& state) {
     gaps.start();
     world.program.FullRefresh = true;
     world.form->FillEventList();
-    world.form->EventLog->repaint();
+    world.form->EventPage().repaint();
     gaps.stop();
   }
   state.counters["rows"] = world.form->EventListModel().rowCount();
@@ -87,7 +87,7 @@ void BM_EventListSort(benchmark::State& state) {
   std::size_t click = 0;
   for (auto _ : state) {
     world.form->EventLogColumnClick(kColumns[click++ % std::size(kColumns)]);
-    world.form->EventLog->repaint();
+    world.form->EventPage().repaint();
   }
   state.counters["rows"] = world.form->EventListModel().rowCount();
 }
@@ -121,7 +121,7 @@ void BM_EventListPeakMemory(benchmark::State& state) {
     showAllLogs(world);
     world.program.FullRefresh = true;
     world.form->FillEventList();
-    world.form->EventLog->repaint();
+    world.form->EventPage().repaint();
     state.counters["peak_MiB"] = statusMiB("VmHWM");
     state.counters["rows"] = world.form->EventListModel().rowCount();
   }

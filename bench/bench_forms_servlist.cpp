@@ -18,7 +18,7 @@ void BM_StartToFirstFill(benchmark::State& state) {
     world.readCatalogue();
     world.program.FullRefresh = true;
     world.form->FillViews();
-    world.form->ServList->repaint();
+    world.form->ServicePage().repaint();
   }
   state.counters["rows"] = world.form->ServListModel().rowCount();
 }
@@ -42,11 +42,11 @@ BENCHMARK(BM_QuickRefresh)->Arg(500)->Arg(2000)->Arg(10000)->Unit(benchmark::kMi
 // list's first paint.
 void BM_ListAndGroupsFullFill(benchmark::State& state) {
   bench::FormsWorld world(static_cast<int>(state.range(0)));
-  world.form->ServFilterButtons[3]->setChecked(true);  // All: every service gets a row
+  world.form->ServicePage().FilterButton(3)->setChecked(true);  // All: every service gets a row
   for (auto _ : state) {
     world.program.FullRefresh = true;
     world.form->FillViews();
-    world.form->ServList->repaint();
+    world.form->ServicePage().repaint();
   }
   state.counters["rows"] = world.form->ServListModel().rowCount();
 }
@@ -54,7 +54,7 @@ BENCHMARK(BM_ListAndGroupsFullFill)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void BM_ServListQuickFill(benchmark::State& state) {
   bench::FormsWorld world(static_cast<int>(state.range(0)));
-  world.form->ServFilterButtons[3]->setChecked(true);
+  world.form->ServicePage().FilterButton(3)->setChecked(true);
   world.program.FullRefresh = true;
   world.form->FillViews();
   for (auto _ : state) {

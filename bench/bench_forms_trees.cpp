@@ -42,7 +42,7 @@ void BM_HubDependencyTree(benchmark::State& state) {
   for (auto _ : state) {
     world.form->ShowServiceDetails(hub);
   }
-  state.counters["nodes"] = nodeCount(*world.form->Tree);
+  state.counters["nodes"] = nodeCount(*world.form->findChild<QTreeWidget*>("Tree"));
 }
 BENCHMARK(BM_HubDependencyTree)->Arg(500)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 

@@ -15,6 +15,7 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 
+#include "corvane/base/QtPanes.h"
 #include "corvane/base/help_launch.h"
 #include "corvane/base/program_state.h"
 #include "corvane/base/request_state.h"
@@ -31,54 +32,10 @@ namespace corvane {
 
 namespace {
 
-const char* const PleaseWait = "Please wait. Retrieving data...";
-
 const char* const RefreshHint =
     "Perform a quick refresh. (lists are not cleared, instead the \nprogram checks for new items "
     "and modified ones)\nNote: If 'AutoRefresh EventLog' option is not checked\nEventLog page is "
     "not refreshed unless is active.";
-const char* const DependenciesHint =
-    "Dependency on a service means that this service\ncan only run if the service it depends on "
-    "is\nrunning. Dependency on a group means that this\nservice can run if at least one member "
-    "of the\ngroup is running after an attempt to start all\nmembers of the group.";
-const char* const DependentsHint =
-    "Dependent services are other services that need\nthis service running in order for them to "
-    "run.";
-
-void boldCaption(QWidget* widget) {
-  QFont font = widget->font();
-  font.setBold(true);
-  widget->setFont(font);
-}
-
-void colourPane(QWidget* widget, const QColor& text, const QColor& background) {
-  QPalette palette = widget->palette();
-  for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-    palette.setColor(group, QPalette::Base, background);
-    palette.setColor(group, QPalette::Window, background);
-    palette.setColor(group, QPalette::Text, text);
-    palette.setColor(group, QPalette::WindowText, text);
-  }
-  // The selection stays as visible without the focus as with it.
-  palette.setColor(QPalette::Inactive, QPalette::Highlight,
-                   palette.color(QPalette::Active, QPalette::Highlight));
-  palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                   palette.color(QPalette::Active, QPalette::HighlightedText));
-  widget->setPalette(palette);
-  widget->setAutoFillBackground(true);
-}
-
-QLabel* coverPanel(QWidget* parent, const char* name) {
-  auto* panel = new QLabel(PleaseWait, parent);
-  panel->setObjectName(name);
-  panel->setAlignment(Qt::AlignCenter);
-  panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  boldCaption(panel);
-  colourPane(panel, Qt::white, Qt::black);
-  panel->hide();
-  return panel;
-}
-
 QToolButton* toolButton(QToolBar* bar, const QString& name, const QString& hint) {
   auto* button = new QToolButton(bar);
   button->setObjectName(name);
@@ -118,11 +75,8 @@ TMainForm::TMainForm(platform::Platform& machine, Dialogs& dialogs, ProgramState
   setMinimumSize(800, 550);
   setFont(QFont("Tahoma", 8));
 
-  servListModel_ = new QtServiceListModel(images_, program_.ServSortColumn, this);
   buildToolBar();
   buildPages();
-  buildFilterStrips();
-  buildDetailArea();
   buildMenus();
   buildContextMenus();
   ConnectEventLogCommands();
@@ -137,12 +91,12 @@ TMainForm::TMainForm(platform::Platform& machine, Dialogs& dialogs, ProgramState
   Splitter1->setObjectName("Splitter1");
   Splitter1->setChildrenCollapsible(false);
   Splitter1->addWidget(PageControl);
-  Splitter1->addWidget(Panel4);
+  Splitter1->addWidget(details_);
   Splitter1->setStretchFactor(0, 1);
   Splitter1->setStretchFactor(1, 0);
   Splitter1->setSizes({698 - 160, 160});
   PageControl->setMinimumHeight(150);
-  Panel4->setMinimumHeight(150);
+  details_->setMinimumHeight(150);
   layout->addWidget(Splitter1, 1);
   StatusBar = new QtStatusBar(central);
   StatusBar->setObjectName("StatusBar");
@@ -181,8 +135,8 @@ TMainForm::~TMainForm() {
   launcher_.WaitForStoppedWorker();
   // The list's pictures are members: the view lets go of them before they go.
   hide();
-  ServList->setModel(nullptr);
-  EventLog->setModel(nullptr);
+  servicePage_->DetachModel();
+  eventPage_->DetachModel();
 }
 
 StartupOutcome TMainForm::FormCreate(const StartupEnvironment& environment) {
@@ -197,7 +151,7 @@ void TMainForm::SetConsole(TConsole* console) {
   if (console_ == nullptr) {
     return;
   }
-  console_->SetConsoleFont(ServList->font());
+  console_->SetConsoleFont(servicePage_->ListLook().font());
   console_->onVisibility = [this](bool visible) { ConsoleToggle->setChecked(visible); };
   console_->onDisplayMouseUp = [this](const QPoint& position) {
     emEdit->setVisible(false);
@@ -281,230 +235,30 @@ void TMainForm::buildPages() {
   PageControl->tabBar()->setStyleSheet("QTabBar::tab { width: 110px; }");
   PageControl->tabBar()->installEventFilter(this);
 
-  const auto page = [this](const char* name, QWidget* content, QLabel*& cover,
-                           const char* coverName) {
-    auto* tab = new QWidget(PageControl);
-    tab->setObjectName(name);
-    auto* grid = new QGridLayout(tab);
-    grid->setContentsMargins(0, 0, 0, 0);
-    content->setParent(tab);
-    grid->addWidget(content, 0, 0);
-    cover = coverPanel(tab, coverName);
-    grid->addWidget(cover, 0, 0);
-    return tab;
-  };
-
-  ServList = new QTreeView;
-  ServList->setObjectName("ServList");
-  ServList->setModel(servListModel_);
-  ServList->setRootIsDecorated(false);
-  ServList->setItemsExpandable(false);
-  ServList->setUniformRowHeights(true);
-  ServList->setAllColumnsShowFocus(true);
-  ServList->setSelectionBehavior(QAbstractItemView::SelectRows);
-  ServList->setSelectionMode(QAbstractItemView::SingleSelection);
-  ServList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  ServList->setContextMenuPolicy(Qt::NoContextMenu);
-  ServList->setIconSize(QSize(16, 16));
-  colourPane(ServList, Qt::white, Qt::black);
-  QHeaderView* header = ServList->header();
-  header->setSectionsMovable(true);
-  header->setSectionsClickable(true);
-  header->setStretchLastSection(false);
-  header->setMinimumSectionSize(30);
-  header->setSortIndicatorShown(true);
-  header->setSortIndicator(0, Qt::AscendingOrder);
-  for (int column = 0; column < ServColumnCount; ++column) {
-    header->resizeSection(column, ServColumns[static_cast<std::size_t>(column)].width);
-  }
-  connect(header, &QHeaderView::sectionResized, this, [header](int column, int, int width) {
-    const int limited = clampServColumnWidth(column, width);
-    if (limited != width) {
-      header->resizeSection(column, limited);
-    }
-  });
-  connect(header, &QHeaderView::sectionClicked, this, &TMainForm::ServListColumnClick);
-  connect(header, &QHeaderView::sectionMoved, this, [this] { ServListColumnDragged(); });
-  connect(ServList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-          [this] { ServListSelectItem(); });
-  connect(ServList, &QTreeView::doubleClicked, this, [this] { ServListDblClick(); });
-  ServList->installEventFilter(this);
-  ServList->viewport()->installEventFilter(this);
-  TabServices = page("TabServices", ServList, RefreshMsg, "RefreshMsg");
-
-  PanelGroups = new QWidget;
-  PanelGroups->setObjectName("PanelGroups");
-  auto* groupsLayout = new QVBoxLayout(PanelGroups);
-  groupsLayout->setContentsMargins(0, 0, 0, 0);
-  groupsLayout->setSpacing(0);
-  PanelLabelGroups = new QLabel("Load Ordering Groups", PanelGroups);
-  PanelLabelGroups->setObjectName("PanelLabelGroups");
-  PanelLabelGroups->setAlignment(Qt::AlignCenter);
-  PanelLabelGroups->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  boldCaption(PanelLabelGroups);
-  groupsLayout->addWidget(PanelLabelGroups);
-  Groups = new QTreeWidget(PanelGroups);
-  Groups->setObjectName("Groups");
-  Groups->setHeaderHidden(true);
-  Groups->setUniformRowHeights(true);
-  colourPane(Groups, Qt::white, Qt::black);
-  groupsLayout->addWidget(Groups, 1);
-  TabGroups = page("TabGroups", PanelGroups, RefreshMsg2, "RefreshMsg2");
-
-  EventLog = BuildEventLog();
-  colourPane(EventLog, Qt::white, Qt::black);
-  TabEventLog = page("TabEventLog", EventLog, RefreshMsg3, "RefreshMsg3");
-
-  PageControl->addTab(TabServices, " Service List ");
-  PageControl->addTab(TabGroups, " Service Groups ");
-  PageControl->addTab(TabEventLog, " Event Log ");
+  details_ = new DetailsArea(images_, program_, request_, this);
+  servicePage_ = new ServiceListPage(images_, program_, request_, PageControl);
+  groupsPage_ = new GroupsPage(images_, program_, request_, PageControl);
+  eventPage_ =
+      new EventLogPage(machine_, dialogs_, images_, program_, request_, *details_, PageControl);
+  PageControl->addTab(servicePage_, " Service List ");
+  PageControl->addTab(groupsPage_, " Service Groups ");
+  PageControl->addTab(eventPage_, " Event Log ");
   connect(PageControl, &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
-}
 
-void TMainForm::buildFilterStrips() {
+  // The filter strips of the services and event-log pages share the corner of the tabs.
   auto* strips = new QWidget(PageControl);
   auto* stripsLayout = new QHBoxLayout(strips);
   stripsLayout->setContentsMargins(0, 0, 2, 0);
-
-  Panel = new QWidget(strips);
-  Panel->setObjectName("Panel");
-  auto* servicesLayout = new QHBoxLayout(Panel);
-  servicesLayout->setContentsMargins(4, 0, 4, 0);
-  ListCount = new QLabel("0", Panel);
-  ListCount->setObjectName("ListCount");
-  ListCount->setToolTip("Currently listed services");
-  ServNo = new QLabel("0", Panel);
-  ServNo->setObjectName("ServNo");
-  ServNo->setToolTip("All services installed on this computer");
-  servicesLayout->addWidget(ListCount);
-  servicesLayout->addWidget(new QLabel("/", Panel));
-  servicesLayout->addWidget(ServNo);
-  servicesLayout->addSpacing(8);
-  const char* const servCaptions[4] = {"Services", "File system drivers", "Kernel drivers", "All"};
-  const char* const servHints[4] = {"Show services", "Show file system drivers",
-                                    "Show kernel mode drivers",
-                                    "No filtering (all services and drivers listed)"};
-  for (int i = 0; i < 4; ++i) {
-    auto* button = new QRadioButton(servCaptions[i], Panel);
-    button->setObjectName(QString("RadioButton%1").arg(i + 1));
-    button->setToolTip(servHints[i]);
-    connect(button, &QRadioButton::toggled, this, [this](bool on) {
-      if (on) {
-        RadioButton1Click();
-      }
-    });
-    servicesLayout->addWidget(button);
-    ServFilterButtons[static_cast<std::size_t>(i)] = button;
-  }
-  {
-    const QSignalBlocker quiet(ServFilterButtons[0]);
-    ServFilterButtons[0]->setChecked(true);
-  }
-
-  EventPanel = new QWidget(strips);
-  EventPanel->setObjectName("EventPanel");
-  auto* eventLayout = new QHBoxLayout(EventPanel);
-  eventLayout->setContentsMargins(4, 0, 4, 0);
-  eventLayout->addWidget(new QLabel("Events:", EventPanel));
-  ListCount2 = new QLabel("--", EventPanel);
-  ListCount2->setObjectName("ListCount2");
-  eventLayout->addWidget(ListCount2);
-  eventLayout->addSpacing(8);
-  const char* const eventCaptions[4] = {"Application", "Security", "System", "All"};
-  for (int i = 0; i < 4; ++i) {
-    auto* button = new QRadioButton(eventCaptions[i], EventPanel);
-    button->setObjectName(QString("RadioButton%1").arg(i + 5));
-    eventLayout->addWidget(button);
-    EventFilterButtons[static_cast<std::size_t>(i)] = button;
-    notYetAvailable_.insert(button);
-    button->setEnabled(false);
-  }
-  EventFilterButtons[0]->setChecked(true);
-
-  for (QWidget* strip : {Panel, EventPanel}) {
-    colourPane(strip, Qt::black, palette().color(QPalette::Button));
-    stripsLayout->addWidget(strip);
-    strip->hide();
-  }
+  stripsLayout->addWidget(servicePage_->FilterStrip());
+  stripsLayout->addWidget(eventPage_->FilterStrip());
   PageControl->setCornerWidget(strips, Qt::TopRightCorner);
-}
 
-void TMainForm::buildDetailArea() {
-  Panel4 = new QWidget(this);
-  Panel4->setObjectName("Panel4");
-  auto* layout = new QVBoxLayout(Panel4);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-
-  Splitter2 = new QSplitter(Qt::Horizontal, Panel4);
-  Splitter2->setObjectName("Splitter2");
-  Splitter2->setChildrenCollapsible(false);
-  Description = new QTextEdit(Splitter2);
-  Description->setObjectName("Description");
-  Description->setReadOnly(true);
-  Description->setUndoRedoEnabled(false);
-  Description->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Description->setContextMenuPolicy(Qt::NoContextMenu);
-  Description->setMinimumWidth(280);
-  colourPane(Description, QColor(0, 255, 0), Qt::black);
-  Description->viewport()->installEventFilter(this);
-
-  Panel2 = new QWidget(Splitter2);
-  Panel2->setObjectName("Panel2");
-  Panel2->setMinimumWidth(280);
-  auto* right = new QVBoxLayout(Panel2);
-  right->setContentsMargins(0, 0, 0, 0);
-  right->setSpacing(0);
-  Group = new QLineEdit(Panel2);
-  Group->setObjectName("Group");
-  Group->setReadOnly(true);
-  colourPane(Group, Qt::white, Qt::black);
-  right->addWidget(Group);
-  auto* buttons = new QHBoxLayout;
-  buttons->setSpacing(0);
-  SpeedDependencies = new QToolButton(Panel2);
-  SpeedDependencies->setObjectName("SpeedDependencies");
-  SpeedDependencies->setText("Dependencies");
-  SpeedDependencies->setToolTip(DependenciesHint);
-  SpeedDependents = new QToolButton(Panel2);
-  SpeedDependents->setObjectName("SpeedDependents");
-  SpeedDependents->setText("Dependents");
-  SpeedDependents->setToolTip(DependentsHint);
-  for (QToolButton* button : {SpeedDependencies, SpeedDependents}) {
-    boldCaption(button);
-    button->setCheckable(true);
-    button->setAutoExclusive(true);
-    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    buttons->addWidget(button);
-    notYetAvailable_.insert(button);
-    button->setEnabled(false);
-  }
-  SpeedDependencies->setChecked(true);
-  right->addLayout(buttons);
-  auto* treeArea = new QWidget(Panel2);
-  auto* treeGrid = new QGridLayout(treeArea);
-  treeGrid->setContentsMargins(0, 0, 0, 0);
-  Tree = new QTreeWidget(treeArea);
-  Tree->setObjectName("Tree");
-  Tree->setHeaderHidden(true);
-  colourPane(Tree, Qt::yellow, Qt::black);
-  treeGrid->addWidget(Tree, 0, 0);
-  RefreshMsg4 = coverPanel(treeArea, "RefreshMsg4");
-  treeGrid->addWidget(RefreshMsg4, 0, 0);
-  right->addWidget(treeArea, 1);
-  Splitter2->addWidget(Description);
-  Splitter2->addWidget(Panel2);
-  Splitter2->setStretchFactor(0, 1);
-  Splitter2->setStretchFactor(1, 0);
-  Splitter2->setSizes({898 - 382, 382});
-  layout->addWidget(Splitter2, 1);
-
-  Executable = new QLineEdit(Panel4);
-  Executable->setObjectName("Executable");
-  Executable->setReadOnly(true);
-  Executable->setFixedHeight(22);
-  colourPane(Executable, QColor(0, 255, 255), Qt::black);
-  layout->addWidget(Executable);
+  servicePage_->onSelect = [this] { ShowDetailsOfSelectedRow(); };
+  servicePage_->onOpen = [this] { PropertiesClick(); };
+  servicePage_->onMouseDown = [this](Qt::MouseButton button, const QPoint& position) {
+    ServListMouseDown(button, position);
+  };
+  servicePage_->onFilterChanged = [this] { RefreshForFilter(); };
 }
 
 void TMainForm::buildMenus() {
@@ -710,41 +464,30 @@ void TMainForm::PageControlChange() {
     return;
   }
   const MainPage page = ActivePage();
-  Panel->setVisible(page == MainPage::ServiceList);
-  EventPanel->setVisible(page == MainPage::EventLog);
-  setCommandEnabled(SpeedDependencies, page != MainPage::EventLog);
-  setCommandEnabled(SpeedDependents, page != MainPage::EventLog);
-  Description->setVisible(true);
+  servicePage_->FilterStrip()->setVisible(page == MainPage::ServiceList);
+  eventPage_->FilterStrip()->setVisible(page == MainPage::EventLog);
+  details_->SetPaneButtonsEnabled(page != MainPage::EventLog);
+  details_->DescriptionPane()->setVisible(true);
   EventLogMenu->menuAction()->setVisible(page == MainPage::EventLog);
-  QTreeView* list = page == MainPage::ServiceList ? ServList
-                    : page == MainPage::EventLog  ? static_cast<QTreeView*>(EventLog)
-                                                  : nullptr;
-  if (list != nullptr) {
-    const QModelIndexList selected = list->selectionModel()->selectedRows();
-    if (!selected.isEmpty()) {
-      list->selectionModel()->setCurrentIndex(selected.first(), QItemSelectionModel::NoUpdate);
-    }
+  if (page == MainPage::ServiceList) {
+    servicePage_->MakeSelectedRowCurrent();
+  } else if (page == MainPage::EventLog) {
+    eventPage_->MakeSelectedRowCurrent();
   }
   RefreshSelectionDetails();
   switch (page) {
     case MainPage::ServiceList:
-      ServList->setFocus();
+      servicePage_->FocusList();
       break;
     case MainPage::ServiceGroups:
-      Groups->setFocus();
+      groupsPage_->FocusTree();
       break;
     case MainPage::EventLog:
-      EventLogPageShown();
+      eventPage_->EventLogPageShown();
       break;
     case MainPage::None:
       break;
   }
-}
-
-void TMainForm::ClearDescription() {
-  Description->clear();
-  // The next text starts plain, whatever format the last one ended in.
-  Description->setCurrentCharFormat(QTextCharFormat());
 }
 
 void TMainForm::RefreshSelectionDetails() {
@@ -752,21 +495,16 @@ void TMainForm::RefreshSelectionDetails() {
     QCoreApplication::processEvents();
     return;
   }
-  Group->clear();
-  Executable->clear();
-  ClearDescription();
-  Tree->clear();
+  details_->Clear();
   DisableServiceCommands();
   if (ActivePage() == MainPage::EventLog) {
-    RefreshEventSelectionDetails();
+    eventPage_->RefreshEventSelectionDetails();
   }
-  if (ActivePage() == MainPage::ServiceList && servListModel_->rowCount() > 0 &&
+  if (ActivePage() == MainPage::ServiceList && ServListModel().rowCount() > 0 &&
       request_.ScmAvailable) {
-    if (!ServList->selectionModel()->hasSelection()) {
-      ServList->setCurrentIndex(servListModel_->index(0, 0));
-    }
+    servicePage_->SelectFirstRowIfNone();
     ShowDetailsOfSelectedRow();
-  } else if (ActivePage() == MainPage::ServiceGroups && Groups->topLevelItemCount() > 0 &&
+  } else if (ActivePage() == MainPage::ServiceGroups && groupsPage_->HasNodes() &&
              request_.ScmAvailable) {
     RefreshGroupsSelectionDetails();
   }
@@ -774,11 +512,7 @@ void TMainForm::RefreshSelectionDetails() {
 }
 
 std::optional<std::string> TMainForm::SelectedServiceName() const {
-  const QModelIndexList selected = ServList->selectionModel()->selectedRows();
-  if (selected.isEmpty()) {
-    return std::nullopt;
-  }
-  return servListModel_->row(selected.first().row()).serviceName();
+  return servicePage_->SelectedServiceName();
 }
 
 void TMainForm::ShowDetailsOfSelectedRow() {
@@ -790,19 +524,15 @@ void TMainForm::ShowDetailsOfSelectedRow() {
 }
 
 void TMainForm::ServListSelectItem() {
-  if (!request_.Busy) {
-    ShowDetailsOfSelectedRow();
-  }
+  servicePage_->ServListSelectItem();
 }
 
 void TMainForm::ServListDblClick() {
-  PropertiesClick();
+  servicePage_->ServListDblClick();
 }
 
 void TMainForm::ServListKeyPress(int key) {
-  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-    ServListDblClick();
-  }
+  servicePage_->ServListKeyPress(key);
 }
 
 void TMainForm::ServListMouseDown(Qt::MouseButton button, const QPoint& globalPosition) {
@@ -815,57 +545,31 @@ void TMainForm::ServListMouseDown(Qt::MouseButton button, const QPoint& globalPo
 }
 
 void TMainForm::ServListColumnClick(int column) {
-  // A fill in progress (it lets messages run) keeps the rows where it found them.
-  if (request_.Busy) {
-    return;
-  }
-  servListModel_->columnClick(column);
-  const int sorted = servListModel_->list().sortColumn();
-  ServList->header()->setSortIndicator(
-      sorted, servListModel_->list().ascending(sorted) ? Qt::AscendingOrder : Qt::DescendingOrder);
+  servicePage_->ServListColumnClick(column);
 }
 
 void TMainForm::ServListColumnDragged() {
-  const QHeaderView* header = ServList->header();
-  for (int column = 0; column < ServColumnCount; ++column) {
-    // Each column is recognised by its caption.
-    const QString caption =
-        servListModel_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
-    for (int field = 0; field < ServColumnCount; ++field) {
-      if (caption == ServColumns[static_cast<std::size_t>(field)].caption) {
-        servColumnPositions_[static_cast<std::size_t>(field)] = header->visualIndex(column);
-      }
-    }
-  }
-}
-
-ServFilter TMainForm::SelectedServFilter() const {
-  for (int i = 0; i < 4; ++i) {
-    if (ServFilterButtons[static_cast<std::size_t>(i)]->isChecked()) {
-      return static_cast<ServFilter>(i + 1);
-    }
-  }
-  return ServFilter::Services;
+  servicePage_->ServListColumnDragged();
 }
 
 void TMainForm::RadioButton1Click() {
-  RefreshForFilter();
+  servicePage_->RadioButton1Click();
 }
 
 void TMainForm::mServicesClick() {
-  ShowPageFilter(0, ServFilterButtons[0]);
+  ShowPageFilter(0, servicePage_->FilterButton(0));
 }
 
 void TMainForm::mFilesystemdriversClick() {
-  ShowPageFilter(0, ServFilterButtons[1]);
+  ShowPageFilter(0, servicePage_->FilterButton(1));
 }
 
 void TMainForm::mKerneldriversClick() {
-  ShowPageFilter(0, ServFilterButtons[2]);
+  ShowPageFilter(0, servicePage_->FilterButton(2));
 }
 
 void TMainForm::mAllClick() {
-  ShowPageFilter(0, ServFilterButtons[3]);
+  ShowPageFilter(0, servicePage_->FilterButton(3));
 }
 
 void TMainForm::RefreshForFilter() {
@@ -931,9 +635,9 @@ void TMainForm::DescriptionMouseUp(Qt::MouseButton button, const QPoint& globalP
 void TMainForm::emCopyClick() {
   QTextCursor selection;
   QString whole;
-  if (Description->hasFocus()) {
-    selection = Description->textCursor();
-    whole = Description->toPlainText();
+  if (details_->DescriptionHasFocus()) {
+    selection = details_->DescriptionSelection();
+    whole = details_->DescriptionText();
   } else if (FormEdit != nullptr && FormEdit->Description->hasFocus()) {
     selection = FormEdit->Description->textCursor();
     whole = FormEdit->Description->toPlainText();
@@ -954,9 +658,8 @@ void TMainForm::FillViews() {
   const bool full = program_.FullRefresh;
   if (full) {
     QCoreApplication::processEvents();
-    ServList->setUpdatesEnabled(false);
-    Groups->setUpdatesEnabled(false);
-    Groups->clear();
+    servicePage_->SetUpdatesEnabled(false);
+    groupsPage_->BeginFill();
   }
   images_.trimTo(image::BaseImageCount);
   QCoreApplication::processEvents();
@@ -977,30 +680,19 @@ void TMainForm::FillViews() {
     }
     return images_.append(QIcon(QPixmap::fromImage(picture)));
   };
-  const ServListDiff diff =
-      servListModel_->fill(program_.catalogue, SelectedServFilter(), full, hooks);
+  const ServListDiff diff = servicePage_->Fill(program_.catalogue, full, hooks);
   if (full && !diff.stoppedByClosing) {
-    FillGroupsTree();
-  }
-
-  if (!diff.stoppedByClosing) {
-    ServNo->setText(QString::number(program_.catalogue.ServiceCount));
-    ListCount->setText(QString::number(servListModel_->rowCount()));
+    groupsPage_->FillGroupsTree();
   }
   if (full) {
     QCoreApplication::processEvents();
-    Groups->setUpdatesEnabled(true);
-    ServList->setUpdatesEnabled(true);
-    if (!diff.stoppedByClosing && servListModel_->rowCount() > 0) {
-      const QSignalBlocker quiet(ServList->selectionModel());
-      ServList->setCurrentIndex(servListModel_->index(0, 0));
+    groupsPage_->SetUpdatesEnabled(true);
+    servicePage_->SetUpdatesEnabled(true);
+    if (!diff.stoppedByClosing) {
+      servicePage_->SelectFirstRowQuietly();
     }
-    if (Groups->topLevelItemCount() > 0) {
-      Groups->setCurrentItem(Groups->topLevelItem(0));
-    }
-    if (eventListModel_->rowCount() > 0) {
-      EventLog->setCurrentIndex(eventListModel_->index(0, 0));
-    }
+    groupsPage_->SelectFirstNode();
+    eventPage_->SelectFirstRow();
   }
   QCoreApplication::processEvents();
 }
@@ -1022,17 +714,17 @@ QObject* TMainForm::control(MainControl which) const {
     case MainControl::Refresh:
       return Refresh;
     case MainControl::Panel:
-      return Panel;
+      return servicePage_->FilterStrip();
     case MainControl::EventPanel:
-      return EventPanel;
+      return eventPage_->FilterStrip();
     case MainControl::Description:
-      return Description;
+      return details_->DescriptionPane();
     case MainControl::RefreshMsg:
-      return RefreshMsg;
+      return servicePage_->Cover();
     case MainControl::RefreshMsg2:
-      return RefreshMsg2;
+      return groupsPage_->Cover();
     case MainControl::RefreshMsg3:
-      return RefreshMsg3;
+      return eventPage_->Cover();
     case MainControl::ToolButton1:
     case MainControl::ToolButton2:
     case MainControl::ToolButton3:
@@ -1052,14 +744,14 @@ QObject* TMainForm::control(MainControl which) const {
     case MainControl::RadioButton2:
     case MainControl::RadioButton3:
     case MainControl::RadioButton4:
-      return ServFilterButtons[static_cast<std::size_t>(
-          static_cast<int>(which) - static_cast<int>(MainControl::RadioButton1))];
+      return servicePage_->FilterButton(static_cast<int>(which) -
+                                        static_cast<int>(MainControl::RadioButton1));
     case MainControl::RadioButton5:
     case MainControl::RadioButton6:
     case MainControl::RadioButton7:
     case MainControl::RadioButton8:
-      return EventFilterButtons[static_cast<std::size_t>(
-          static_cast<int>(which) - static_cast<int>(MainControl::RadioButton5))];
+      return eventPage_->FilterButton(static_cast<int>(which) -
+                                      static_cast<int>(MainControl::RadioButton5));
     case MainControl::mServices:
     case MainControl::mFilesystemdrivers:
     case MainControl::mKerneldrivers:
@@ -1186,26 +878,16 @@ bool TMainForm::FormCloseQuery() {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-  if (Description == nullptr) {
-    return QMainWindow::eventFilter(watched, event);  // still being built
-  }
-  if (watched == ServList->viewport() && event->type() == QEvent::MouseButtonPress) {
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    ServListMouseDown(mouse->button(), mouse->globalPosition().toPoint());
-  } else if (watched == ServList && event->type() == QEvent::KeyPress) {
-    ServListKeyPress(static_cast<QKeyEvent*>(event)->key());
-  } else if (watched == Description->viewport() && event->type() == QEvent::MouseButtonRelease) {
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    DescriptionMouseUp(mouse->button(), mouse->globalPosition().toPoint());
-  } else if (watched == PageControl->tabBar() && event->type() == QEvent::MouseButtonRelease) {
+  if (PageControl != nullptr && watched == PageControl->tabBar() &&
+      event->type() == QEvent::MouseButtonRelease) {
     QTimer::singleShot(0, this, [this] {
       const MainPage page = ActivePage();
       if (page == MainPage::ServiceList) {
-        ServList->setFocus();
+        servicePage_->FocusList();
       } else if (page == MainPage::ServiceGroups) {
-        Groups->setFocus();
+        groupsPage_->FocusTree();
       } else if (page == MainPage::EventLog) {
-        EventLog->setFocus();
+        eventPage_->FocusList();
       }
     });
   }

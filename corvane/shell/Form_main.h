@@ -1,23 +1,20 @@
-// Corvane's main window (TMainForm): tool bar, menus, the three pages with their filter strips and
-// cover panels, the details area and the status bar with its progress bar and clock. It submits
-// requests through the launcher and is the view the launcher and the completion routine drive.
+// Corvane's main window (TMainForm): tool bar, menus, the page control with its three pages (each
+// owns its controls; their filter strips stand in the page control's corner), the details area
+// and the status bar with its progress bar and clock. It submits requests through the launcher and
+// is the view the launcher and the completion routine drive; the handlers the pages own are
+// reached here under their own names.
 #pragma once
 
 #include <QAction>
 #include <QActionGroup>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
-#include <QRadioButton>
 #include <QSplitter>
 #include <QTabWidget>
-#include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeView>
-#include <QTreeWidget>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -25,12 +22,15 @@
 #include <string>
 
 #include "corvane/base/QtImages.h"
-#include "corvane/catalogue/dependency_tree.h"
+#include "corvane/catalogue/QtDetailsArea.h"
+#include "corvane/catalogue/QtGroupsPage.h"
+#include "corvane/catalogue/QtServiceListPage.h"
+#include "corvane/catalogue/catalogue_lookups.h"
 #include "corvane/catalogue/service_list.h"
 #include "corvane/engine/main_window_view.h"
 #include "corvane/engine/request_launcher.h"
 #include "corvane/engine/service_commands.h"
-#include "corvane/eventlog/event_log_components.h"
+#include "corvane/eventlog/QtEventLogPage.h"
 #include "corvane/shell/QtStatusBar.h"
 #include "corvane/shell/QtWorkerHost.h"
 #include "corvane/shell/startup.h"
@@ -43,8 +43,6 @@ class Platform;
 
 namespace corvane {
 
-class QtEventListModel;
-class QtServiceListModel;
 class TConsole;
 class TFormEdit;
 class TServEdit;
@@ -103,14 +101,18 @@ class TMainForm : public QMainWindow, public MainWindowView, public SnapshotWind
   // Submits a request through the launcher; false when it was dropped.
   bool LaunchRequest(std::int32_t code, RefreshFlags flags) override;
 
+  // The pages and the details area.
+  ServiceListPage& ServicePage() { return *servicePage_; }
+  GroupsPage& GroupPage() { return *groupsPage_; }
+  EventLogPage& EventPage() { return *eventPage_; }
+  DetailsArea& Details() { return *details_; }
+
   // Routines every view shares.
   void RefreshSelectionDetails() override;
-  // Empties the description pane and resets its character format to plain.
-  void ClearDescription();
   void DrawStatusProgress(double percent);
   void ShowServiceDetails(std::ptrdiff_t index);
   std::optional<std::string> SelectedServiceName() const;
-  QtServiceListModel& ServListModel() override { return *servListModel_; }
+  QtServiceListModel& ServListModel() override { return servicePage_->Model(); }
   QtImageList& Images() override { return images_; }
 
   // Event handlers, named after their control and event.
@@ -167,9 +169,8 @@ class TMainForm : public QMainWindow, public MainWindowView, public SnapshotWind
   void ClearEventLogALL1Click();
   // The filter whose button is checked.
   EventFilter SelectedEventFilter() const;
-  QtEventListModel& EventListModel() { return *eventListModel_; }
-  EventLogState& EventLogs() { return eventLogState_; }
-  EventLogComponents& EventLogComponentSet() { return *eventLogComponents_; }
+  QtEventListModel& EventListModel() { return eventPage_->Model(); }
+  EventLogState& EventLogs() { return eventPage_->State(); }
 
   // --- Help (corvane/shell/Form_main_help.cpp) ---
   // Starts a Lorvin on a page of the help folder ("mainwindow.html#Group_panel"); the console's
@@ -220,7 +221,7 @@ class TMainForm : public QMainWindow, public MainWindowView, public SnapshotWind
   // The close: settings.ini deleted after "&Defaults", else the close's keys written.
   void WriteSettingsAtClose(bool consoleWasVisible);
 
-  // --- Details area, groups tree and dependency tree (corvane/shell/Form_main_groups.cpp) ---
+  // --- Groups page and details area (corvane/shell/Form_main_groups.cpp) ---
   void FillGroupsTree();
   // The caption of the selected node of the groups tree, if any.
   std::optional<std::string> SelectedGroupNodeText() const;
@@ -238,8 +239,6 @@ class TMainForm : public QMainWindow, public MainWindowView, public SnapshotWind
   void SpeedDependentsClick();
   void ExpandAll1Click();
   void CollapseAllClick();
-  // The tree last pressed with the mouse: what "&Expand All" and "&Collapse All" act on.
-  QTreeWidget* LastClickedTree = nullptr;
 
   // MainWindowView.
   void SetEnabled(MainControl control, bool enabled) override;
@@ -261,11 +260,13 @@ class TMainForm : public QMainWindow, public MainWindowView, public SnapshotWind
   void PageControlChange() override;
 
   // The service filter whose button is checked.
-  ServFilter SelectedServFilter() const;
+  ServFilter SelectedServFilter() const { return servicePage_->SelectedServFilter(); }
   // The displayed position of each of the seven columns, by design order.
   const std::array<int, ServColumnCount>& ServColumnPositions() const {
-    return servColumnPositions_;
+    return servicePage_->ColumnPositions();
   }
+  // The settings' colours on every pane.
+  void ApplyColors(const std::array<ColorCode, ColorItemCount>& colors);
 
   // Controls, named as the window names them.
   QToolBar* ToolBar = nullptr;
@@ -275,35 +276,7 @@ class TMainForm : public QMainWindow, public MainWindowView, public SnapshotWind
   std::array<QToolButton*, 7> SpeedButtons{};  // SpeedButton1 to SpeedButton7
   QToolButton* SpeedButton8 = nullptr;         // "Settings"
   QTabWidget* PageControl = nullptr;
-  QWidget* TabServices = nullptr;
-  QWidget* TabGroups = nullptr;
-  QWidget* TabEventLog = nullptr;
-  QTreeView* ServList = nullptr;
-  QLabel* RefreshMsg = nullptr;
-  QWidget* PanelGroups = nullptr;
-  QLabel* PanelLabelGroups = nullptr;
-  QTreeWidget* Groups = nullptr;
-  QLabel* RefreshMsg2 = nullptr;
-  QTreeView* EventLog = nullptr;
-  QLabel* RefreshMsg3 = nullptr;
-  QWidget* Panel = nullptr;
-  QLabel* ListCount = nullptr;
-  QLabel* ServNo = nullptr;
-  std::array<QRadioButton*, 4> ServFilterButtons{};  // RadioButton1 to RadioButton4
-  QWidget* EventPanel = nullptr;
-  QLabel* ListCount2 = nullptr;
-  std::array<QRadioButton*, 4> EventFilterButtons{};  // RadioButton5 to RadioButton8
   QSplitter* Splitter1 = nullptr;
-  QWidget* Panel4 = nullptr;
-  QSplitter* Splitter2 = nullptr;
-  QTextEdit* Description = nullptr;
-  QWidget* Panel2 = nullptr;
-  QLineEdit* Group = nullptr;
-  QToolButton* SpeedDependencies = nullptr;
-  QToolButton* SpeedDependents = nullptr;
-  QTreeWidget* Tree = nullptr;
-  QLabel* RefreshMsg4 = nullptr;
-  QLineEdit* Executable = nullptr;
   QtStatusBar* StatusBar = nullptr;
   QTimer* Timer = nullptr;
   QTimer* TenthSecTick = nullptr;
@@ -358,8 +331,6 @@ class TMainForm : public QMainWindow, public MainWindowView, public SnapshotWind
  private:
   void buildToolBar();
   void buildPages();
-  void buildFilterStrips();
-  void buildDetailArea();
   void buildMenus();
   void buildContextMenus();
   QObject* control(MainControl which) const;
@@ -372,22 +343,16 @@ class TMainForm : public QMainWindow, public MainWindowView, public SnapshotWind
   // A filter's menu item: shows the page and checks the filter's button.
   void ShowPageFilter(int page, QRadioButton* filter);
   void ShowDetailsOfSelectedRow();
-  // Event-log page (corvane/shell/Form_main_eventlog.cpp): the list and its model, the
-  // commands' connections, the page's branch of the page change and of the selection details.
-  QTreeView* BuildEventLog();
+  // Event-log page (corvane/shell/Form_main_eventlog.cpp): the menu commands' connections.
   void ConnectEventLogCommands();
-  void EventLogPageShown();
-  void RefreshEventSelectionDetails();
-  void ClearEventLogCommand(EventFilter which);
   // Service commands (corvane/shell/Form_main_commands.cpp): connects the buttons and pop-up
   // items to their handlers.
   void ConnectServiceCommands();
   std::optional<SelectedService> CommandTarget();
-  // Details area, groups tree and dependency tree (corvane/shell/Form_main_groups.cpp).
+  // Groups page and details area (corvane/shell/Form_main_groups.cpp).
   void ConnectGroupsAndTrees();
   // The group branch of RefreshSelectionDetails.
   void RefreshGroupsSelectionDetails();
-  void FillDependencyTree(std::size_t record, DependencyKind kind);
   void ShowDetailsInPaneMode();
   void ShowGroupNode(QTreeWidgetItem& node, const char* explanation);
   void DisableServiceCommands();
@@ -399,22 +364,17 @@ class TMainForm : public QMainWindow, public MainWindowView, public SnapshotWind
   ProgramState& program_;
   RequestState& request_;
   QtImageList images_;
-  QtServiceListModel* servListModel_;
-  std::array<int, ServColumnCount> servColumnPositions_{0, 1, 2, 3, 4, 5, 6};
   std::set<QObject*> notYetAvailable_;
   TConsole* console_ = nullptr;
   TRecForm* recForm_ = nullptr;
   bool shownOnce_ = false;
-  // Each build of the dependency tree takes the next number, so that a build that lets messages
-  // run knows when a newer one has replaced it.
-  std::uint64_t dependencyTreeBuild_ = 0;
   QtUiThread ui_;
   QtWorkerHost host_;
   RequestLauncher launcher_;
-  // Event-log page: ELapp, ELsec, ELsys, the page's program-wide state and the list's model.
-  std::unique_ptr<EventLogComponents> eventLogComponents_;
-  EventLogState eventLogState_;
-  QtEventListModel* eventListModel_ = nullptr;
+  ServiceListPage* servicePage_ = nullptr;
+  GroupsPage* groupsPage_ = nullptr;
+  EventLogPage* eventPage_ = nullptr;
+  DetailsArea* details_ = nullptr;
   std::optional<ServiceCommands> commands_;  // service commands
 };
 

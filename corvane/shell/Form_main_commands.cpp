@@ -1,7 +1,6 @@
 // The main window's service commands: the four tool buttons, the seven speed buttons and the
 // service entries of the pop-up menu, and their availability for the selected service.
 #include <QActionGroup>
-#include <QTreeWidgetItem>
 
 #include "corvane/catalogue/Qt_service_list_model.h"
 #include "corvane/catalogue/catalogue_lookups.h"
@@ -9,12 +8,6 @@
 #include "corvane/shell/Form_main.h"
 
 namespace corvane {
-
-namespace {
-
-// Pop-up entries by index.
-
-}  // namespace
 
 void TMainForm::ConnectServiceCommands() {
   CommandWindow window;
@@ -93,25 +86,20 @@ void TMainForm::DisableServiceCommands() {
 std::optional<SelectedService> TMainForm::CommandTarget() {
   const MainPage page = ActivePage();
   if (page == MainPage::ServiceList) {
-    const QModelIndexList selected = ServList->selectionModel()->selectedRows();
-    if (selected.isEmpty()) {
+    const ServRow* row = servicePage_->SelectedServiceRow();
+    if (row == nullptr) {
       return std::nullopt;
     }
-    const ServRow& row = servListModel_->row(selected.first().row());
-    if (!row.hasCells) {
-      return std::nullopt;
-    }
-    return SelectedService{row.serviceName(), row.texts[0], row.texts[ServStartTypeColumn]};
+    return SelectedService{row->serviceName(), row->texts[0], row->texts[ServStartTypeColumn]};
   }
   if (page == MainPage::ServiceGroups) {
     // A service node of the groups tree carries the display name of its record.
-    const QTreeWidgetItem* node = Groups->currentItem();
-    if (node == nullptr || !node->isSelected()) {
+    const std::optional<std::string> caption = groupsPage_->SelectedGroupNodeText();
+    if (!caption) {
       return std::nullopt;
     }
     const Catalogue& catalogue = program_.catalogue;
-    const std::ptrdiff_t found =
-        findRecordByDisplayName(catalogue, node->text(0).toStdString(), LetterCase::Heeded);
+    const std::ptrdiff_t found = findRecordByDisplayName(catalogue, *caption, LetterCase::Heeded);
     if (found >= 0) {
       const ServiceRecord& record = catalogue.ServiceTable[static_cast<std::size_t>(found)];
       return SelectedService{record.ServiceName, record.DisplayName, record.StartTypeText};

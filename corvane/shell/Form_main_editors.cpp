@@ -12,20 +12,6 @@
 
 namespace corvane {
 
-namespace {
-
-// The selected row of the service list when it stands for a service (the error row does not).
-const ServRow* selectedServiceRow(const QTreeView& list, QtServiceListModel& model) {
-  const QModelIndexList selected = list.selectionModel()->selectedRows();
-  if (selected.isEmpty()) {
-    return nullptr;
-  }
-  const ServRow& row = model.row(selected.first().row());
-  return row.hasCells ? &row : nullptr;
-}
-
-}  // namespace
-
 void TMainForm::CreateEditors() {
   ServEdit = new TServEdit(program_.catalogue, this);
   FormEdit = new TFormEdit(program_, dialogs_, this);
@@ -54,17 +40,17 @@ void TMainForm::PropertiesClick() {
     return;
   }
   // Without a service row there is nothing to show: the dialog does not open.
-  if (const ServRow* row = selectedServiceRow(*ServList, *servListModel_)) {
+  if (const ServRow* row = servicePage_->SelectedServiceRow()) {
     ServEdit->Execute(QString::fromStdString(row->texts[0]), images_.icon(row->rowImage),
                       row->serviceName());
   }
 }
 
 void TMainForm::emEditClick() {
-  if (FormEdit == nullptr || !Description->hasFocus()) {
+  if (FormEdit == nullptr || !details_->DescriptionHasFocus()) {
     return;
   }
-  if (const ServRow* row = selectedServiceRow(*ServList, *servListModel_)) {
+  if (const ServRow* row = servicePage_->SelectedServiceRow()) {
     FormEdit->Execute(row->texts[0]);
   }
 }

@@ -42,23 +42,17 @@ void TMainForm::ShowSnapShor1Click() {
 }
 
 const QWidget& TMainForm::ServListLook() const {
-  return *ServList;
+  return servicePage_->ListLook();
 }
 
 void TMainForm::RevealSnapshotService(int row) {
   ShowServicesPage();
   if (row >= 0) {
-    const QModelIndex index = servListModel_->index(row, 0);
-    ServList->setCurrentIndex(index);
-    ServList->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    servicePage_->SelectRow(row);
     return;
   }
-  ServList->clearSelection();
-  Group->clear();
-  Executable->clear();
-  Tree->clear();
-  ClearDescription();
-  Description->setPlainText("Service not available !");
+  servicePage_->ClearSelection();
+  details_->ShowServiceNotAvailable();
 }
 
 void TMainForm::FocusConsoleButton() {

@@ -8,10 +8,10 @@
 #include <QVBoxLayout>
 
 #include "common/ini_document.h"
+#include "corvane/base/QtColors.h"
 #include "corvane/base/program_state.h"
 #include "corvane/shell/Form_console.h"
 #include "corvane/shell/Form_main.h"
-#include "corvane/shell/QtColors.h"
 #include "corvane/shell/QtWindowBounds.h"
 
 namespace corvane {
@@ -46,14 +46,6 @@ QIcon swatch(const QColor& colour) {
   painter.setPen(Qt::black);
   painter.drawRect(0, 0, picture.width() - 1, picture.height() - 1);
   return QIcon(picture);
-}
-
-QColor textColour(ColorCode code) {
-  return qtColor(code, QPalette::Text);
-}
-
-QColor backgroundColour(ColorCode code) {
-  return qtColor(code, QPalette::Base);
 }
 
 // The interval box: a text left that is not a number within its range stands for its minimum.
@@ -313,36 +305,8 @@ void TSettings::WriteSettings() {
 }
 
 void TSettings::ApplyColors() {
-  const std::array<ColorCode, ColorItemCount>& colors = program_.settings.Colors;
   try {
-    const QColor listText = textColour(colors[ServicesListtext]);
-    const QColor listBk = backgroundColour(colors[ServicesListBk]);
-    for (QWidget* pane : std::initializer_list<QWidget*>{
-             mainForm_.RefreshMsg, mainForm_.RefreshMsg2, mainForm_.RefreshMsg3,
-             mainForm_.RefreshMsg4, mainForm_.ServList, mainForm_.Groups, mainForm_.EventLog}) {
-      setPaneColors(pane, listText, listBk);
-    }
-
-    const QColor descriptionText = textColour(colors[Descriptiontext]);
-    setPaneColors(mainForm_.Description, descriptionText, backgroundColour(colors[DescriptionBk]));
-    setPaneBackground(mainForm_.Splitter2, backgroundColour(colors[DescriptionBk]));
-    mainForm_.Description->setTextColor(descriptionText);
-    QTextCursor all(mainForm_.Description->document());
-    all.select(QTextCursor::Document);
-    QTextCharFormat colourOnly;
-    colourOnly.setForeground(descriptionText);
-    all.mergeCharFormat(colourOnly);
-
-    setPaneColors(mainForm_.Executable, textColour(colors[Pathtext]),
-                  backgroundColour(colors[PathBk]));
-    setPaneColors(mainForm_.Tree, textColour(colors[Dependenciestext]),
-                  backgroundColour(colors[DependenciesBk]));
-    for (QWidget* strip : {mainForm_.Panel, mainForm_.EventPanel}) {
-      setPaneColors(strip, textColour(colors[FilterPaneltext]),
-                    backgroundColour(colors[FilterPanelBk]));
-    }
-    setPaneColors(mainForm_.Group, textColour(colors[Grouptext]),
-                  backgroundColour(colors[GroupBk]));
+    mainForm_.ApplyColors(program_.settings.Colors);
   } catch (const std::exception&) {
     dialogs_.messageBox("Exception error while applying color changes !", "error",
                         DialogIcon::Error, DialogButtons::Ok);

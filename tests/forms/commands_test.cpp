@@ -13,7 +13,8 @@ class CommandsTest : public FormsTest {
   void SelectService(const std::string& name) {
     const std::ptrdiff_t row = form->ServListModel().list().findRow(name);
     ASSERT_GE(row, 0) << name;
-    form->ServList->setCurrentIndex(form->ServListModel().index(static_cast<int>(row), 0));
+    Controls(*form).ServList->setCurrentIndex(
+        form->ServListModel().index(static_cast<int>(row), 0));
   }
   QString StatusOf(const std::string& name) {
     const std::ptrdiff_t row = form->ServListModel().list().findRow(name);

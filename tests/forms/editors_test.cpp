@@ -36,7 +36,8 @@ class EditorsTest : public FormsTest {
   void Select(const std::string& serviceName) {
     const std::ptrdiff_t row = form->ServListModel().list().findRow(serviceName);
     ASSERT_GE(row, 0) << serviceName;
-    form->ServList->setCurrentIndex(form->ServListModel().index(static_cast<int>(row), 0));
+    Controls(*form).ServList->setCurrentIndex(
+        form->ServListModel().index(static_cast<int>(row), 0));
   }
 
   // Runs `open`, which shows `dialog` modally; `whileOpen` looks at it and closes it. False when
@@ -103,7 +104,7 @@ TEST_F(EditorsTest, PropertiesShowTheSelectedServiceAndEscapeCloses) {
   }
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->DisplayName, "Print Spooler");
-  EXPECT_EQ(form->ServList->currentIndex().data().toString(), "Print Spooler");
+  EXPECT_EQ(Controls(*form).ServList->currentIndex().data().toString(), "Print Spooler");
 }
 
 TEST_F(EditorsTest, DoubleClickAndEnterOpenPropertiesOfDriversAndOddTypes) {
@@ -128,7 +129,7 @@ TEST_F(EditorsTest, DoubleClickAndEnterOpenPropertiesOfDriversAndOddTypes) {
         form->ServEdit,
         [&] {
           if (c.enterKey) {
-            QTest::keyClick(form->ServList, Qt::Key_Return);
+            QTest::keyClick(Controls(*form).ServList, Qt::Key_Return);
           } else {
             form->ServListDblClick();
           }
@@ -181,7 +182,7 @@ TEST_F(EditorsTest, EditOpensTheSectionAndSaveWritesTheRunningSystemsFile) {
   Select("Spooler");
   form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-  form->Description->setFocus();
+  Controls(*form).Description->setFocus();
   TFormEdit* editor = form->FormEdit;
   const bool shown = WhileModal(
       editor, [&] { form->emEdit->trigger(); },
@@ -307,15 +308,15 @@ TEST_F(EditorsTest, TheEditMenusKeysWorkWithoutTheMenu) {
   Select("Spooler");
   form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-  form->Description->setFocus();
+  Controls(*form).Description->setFocus();
 
   QApplication::clipboard()->clear();
-  QTest::keyClick(form->Description, Qt::Key_C, Qt::ControlModifier);
-  EXPECT_EQ(QApplication::clipboard()->text(), form->Description->toPlainText());
+  QTest::keyClick(Controls(*form).Description, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), Controls(*form).Description->toPlainText());
 
   TFormEdit* editor = form->FormEdit;
   const bool shown = WhileModal(
-      editor, [&] { QTest::keyClick(form->Description, Qt::Key_E, Qt::ControlModifier); },
+      editor, [&] { QTest::keyClick(Controls(*form).Description, Qt::Key_E, Qt::ControlModifier); },
       [&] {
         EXPECT_EQ(editor->Description->toPlainText(), "Spools.\n\nSecond paragraph.\n");
         editor->reject();

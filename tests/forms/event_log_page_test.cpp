@@ -67,15 +67,15 @@ class EventLogPageTest : public ::testing::Test {
 
 TEST_F(EventLogPageTest, TheFirstLookListsTheApplicationLogNewestFirstAndDescribesTheTopRow) {
   EXPECT_EQ(rows(), 0);
-  EXPECT_EQ(form->ListCount2->text(), "--");
+  EXPECT_EQ(Controls(*form).ListCount2->text(), "--");
   ShowEventLogPage();
 
   const std::uint32_t application = recordsOnDisk("Application");
   ASSERT_GT(application, 1u);
   EXPECT_EQ(rows(), static_cast<int>(application));
-  EXPECT_EQ(form->ListCount2->text(), QString::number(application));
-  EXPECT_FALSE(form->RefreshMsg3->isVisible());
-  EXPECT_TRUE(form->EventPanel->isVisible());
+  EXPECT_EQ(Controls(*form).ListCount2->text(), QString::number(application));
+  EXPECT_FALSE(Controls(*form).RefreshMsg3->isVisible());
+  EXPECT_TRUE(Controls(*form).EventPanel->isVisible());
   const EventList& list = form->EventListModel().list();
   for (int row = 0; row + 1 < rows(); ++row) {
     ASSERT_GE(list.rows()[static_cast<std::size_t>(row)].timeGenerated,
@@ -83,9 +83,9 @@ TEST_F(EventLogPageTest, TheFirstLookListsTheApplicationLogNewestFirstAndDescrib
   }
   EXPECT_EQ(cell(0, EventEvSrcColumn), "Application");
 
-  EXPECT_TRUE(form->Description->toPlainText().startsWith("Event description:\n\n"));
-  EXPECT_EQ(form->Group->text(), cell(0, 2));
-  EXPECT_TRUE(form->Executable->text().isEmpty());
+  EXPECT_TRUE(Controls(*form).Description->toPlainText().startsWith("Event description:\n\n"));
+  EXPECT_EQ(Controls(*form).Group->text(), cell(0, 2));
+  EXPECT_TRUE(Controls(*form).Executable->text().isEmpty());
   EXPECT_TRUE(dialogs.asked.empty());
 
   // A second look only focuses the list.
@@ -102,7 +102,7 @@ TEST_F(EventLogPageTest, TheFirstLookListsTheApplicationLogNewestFirstAndDescrib
 TEST_F(EventLogPageTest, AnEventsDescriptionIsNotBoldAfterAServicesHeading) {
   const auto boldPieces = [this] {
     int bold = 0;
-    const QTextDocument& text = *form->Description->document();
+    const QTextDocument& text = *Controls(*form).Description->document();
     for (QTextBlock block = text.begin(); block != text.end(); block = block.next()) {
       for (auto piece = block.begin(); !piece.atEnd(); ++piece) {
         bold += piece.fragment().charFormat().fontWeight() >= QFont::Bold ? 1 : 0;
@@ -113,37 +113,37 @@ TEST_F(EventLogPageTest, AnEventsDescriptionIsNotBoldAfterAServicesHeading) {
   ASSERT_GT(boldPieces(), 0) << "the selected service's heading is bold";
   ShowEventLogPage();
   ASSERT_GT(rows(), 0);
-  EXPECT_EQ(boldPieces(), 0) << form->Description->toPlainText().toStdString();
+  EXPECT_EQ(boldPieces(), 0) << Controls(*form).Description->toPlainText().toStdString();
 }
 
 TEST_F(EventLogPageTest, ARowWhoseRecordIsGoneReportsItAndKeepsOnlyTheHeading) {
   ShowEventLogPage();
-  const QString group = form->Group->text();
+  const QString group = Controls(*form).Group->text();
   std::uint32_t error = 0;
   // Cleared behind the program's back: the rows stay until the next fill.
   ASSERT_TRUE(machine->eventLogs().open("Application", error)->clear(error));
-  form->EventLog->setCurrentIndex(form->EventListModel().index(3, 0));
+  Controls(*form).EventLog->setCurrentIndex(form->EventListModel().index(3, 0));
   ASSERT_EQ(dialogs.asked.size(), 1u);
   EXPECT_EQ(dialogs.asked[0].icon, DialogIcon::Error);
-  EXPECT_EQ(form->Description->toPlainText(), "Event description:\n");
-  EXPECT_EQ(form->Group->text(), group);
+  EXPECT_EQ(Controls(*form).Description->toPlainText(), "Event description:\n");
+  EXPECT_EQ(Controls(*form).Group->text(), group);
 }
 
 TEST_F(EventLogPageTest, AllListsTheThreeLogsAndTheMenuItemsFollowTheButtons) {
   ShowEventLogPage();
-  form->EventFilterButtons[3]->setChecked(true);
+  Controls(*form).EventFilterButtons[3]->setChecked(true);
   WaitForCompletion();
   const std::uint32_t all =
       recordsOnDisk("Application") + recordsOnDisk("Security") + recordsOnDisk("System");
   EXPECT_EQ(rows(), static_cast<int>(all));
-  EXPECT_EQ(form->ListCount2->text(), QString::number(all));
+  EXPECT_EQ(Controls(*form).ListCount2->text(), QString::number(all));
   EXPECT_TRUE(form->EventFilterItems[3]->isChecked());
 
   form->PageControl->setCurrentIndex(0);
   QTest::keyClick(form.get(), Qt::Key_6, Qt::ControlModifier);  // mSecurity
   WaitForCompletion();
   EXPECT_EQ(form->ActivePage(), MainPage::EventLog);
-  EXPECT_TRUE(form->EventFilterButtons[1]->isChecked());
+  EXPECT_TRUE(Controls(*form).EventFilterButtons[1]->isChecked());
   EXPECT_TRUE(form->EventFilterItems[1]->isChecked());
   EXPECT_EQ(rows(), static_cast<int>(recordsOnDisk("Security")));
   EXPECT_EQ(cell(0, EventEvSrcColumn), "Security");
@@ -151,7 +151,7 @@ TEST_F(EventLogPageTest, AllListsTheThreeLogsAndTheMenuItemsFollowTheButtons) {
 
 TEST_F(EventLogPageTest, SortingFollowsTheCaptionAfterAColumnIsDragged) {
   ShowEventLogPage();
-  QHeaderView* header = form->EventLog->header();
+  QHeaderView* header = Controls(*form).EventLog->header();
   header->moveSection(2, 1);  // Source to the second place
   EXPECT_EQ(form->EventLogs().EventColumnPosition[2], 1);
   EXPECT_EQ(form->EventLogs().EventColumnPosition[1], 2);
@@ -188,9 +188,9 @@ TEST_F(EventLogPageTest, ClearAllEmptiesTheThreeLogsOnTheComputerAndShowsAll) {
   WaitForCompletion();
   ASSERT_EQ(dialogs.asked.size(), 1u);
   EXPECT_EQ(dialogs.asked[0].caption, "Clear EventLog: ALL");
-  EXPECT_TRUE(form->EventFilterButtons[3]->isChecked());
+  EXPECT_TRUE(Controls(*form).EventFilterButtons[3]->isChecked());
   EXPECT_EQ(rows(), 0);
-  EXPECT_EQ(form->ListCount2->text(), "0");
+  EXPECT_EQ(Controls(*form).ListCount2->text(), "0");
   EXPECT_EQ(recordsOnDisk("Application"), 0u);
   EXPECT_EQ(recordsOnDisk("Security"), 0u);
   EXPECT_EQ(recordsOnDisk("System"), 0u);

@@ -5,19 +5,28 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSplitter>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "corvane/catalogue/Qt_service_list_model.h"
+#include "corvane/base/program_state.h"
 #include "corvane/base/request_state.h"
+#include "corvane/catalogue/Qt_service_list_model.h"
 #include "corvane/shell/Form_console.h"
 #include "corvane/shell/Form_main.h"
-#include "corvane/base/program_state.h"
 #include "platform/sim/simulated_machine.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
@@ -67,6 +76,57 @@ inline void WhileNextModal(
       whileOpen(*modal);
     }
   });
+}
+
+// The main window's controls, found by their names: the pages own them, the tests look at them.
+struct MainControls {
+  explicit MainControls(QWidget& form) : form_(form) {
+    for (int i = 0; i < 4; ++i) {
+      ServFilterButtons[static_cast<std::size_t>(i)] = named<QRadioButton>(i + 1);
+      EventFilterButtons[static_cast<std::size_t>(i)] = named<QRadioButton>(i + 5);
+    }
+  }
+  QWidget& form_;
+  template <class Control>
+  Control* named(const char* name) const {
+    Control* found = form_.findChild<Control*>(name);
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+  }
+  template <class Control>
+  Control* named(int radioButton) const {
+    return named<Control>(QString("RadioButton%1").arg(radioButton).toLatin1().constData());
+  }
+
+  QTreeView* ServList = named<QTreeView>("ServList");
+  QLabel* RefreshMsg = named<QLabel>("RefreshMsg");
+  QWidget* Panel = named<QWidget>("Panel");
+  QLabel* ListCount = named<QLabel>("ListCount");
+  QLabel* ServNo = named<QLabel>("ServNo");
+  std::array<QRadioButton*, 4> ServFilterButtons{};
+  QWidget* PanelGroups = named<QWidget>("PanelGroups");
+  QLabel* PanelLabelGroups = named<QLabel>("PanelLabelGroups");
+  QTreeWidget* Groups = named<QTreeWidget>("Groups");
+  QLabel* RefreshMsg2 = named<QLabel>("RefreshMsg2");
+  QTreeView* EventLog = named<QTreeView>("EventLog");
+  QLabel* RefreshMsg3 = named<QLabel>("RefreshMsg3");
+  QWidget* EventPanel = named<QWidget>("EventPanel");
+  QLabel* ListCount2 = named<QLabel>("ListCount2");
+  std::array<QRadioButton*, 4> EventFilterButtons{};
+  QWidget* Panel4 = named<QWidget>("Panel4");
+  QSplitter* Splitter2 = named<QSplitter>("Splitter2");
+  QTextEdit* Description = named<QTextEdit>("Description");
+  QWidget* Panel2 = named<QWidget>("Panel2");
+  QLineEdit* Group = named<QLineEdit>("Group");
+  QToolButton* SpeedDependencies = named<QToolButton>("SpeedDependencies");
+  QToolButton* SpeedDependents = named<QToolButton>("SpeedDependents");
+  QTreeWidget* Tree = named<QTreeWidget>("Tree");
+  QLabel* RefreshMsg4 = named<QLabel>("RefreshMsg4");
+  QLineEdit* Executable = named<QLineEdit>("Executable");
+};
+
+inline MainControls Controls(QWidget& form) {
+  return MainControls(form);
 }
 
 struct ServiceSpec {

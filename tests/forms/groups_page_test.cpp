@@ -112,8 +112,8 @@ class GroupsPageTest : public FormsTest {
   }
 
   QTreeWidgetItem* Member(const QString& group, const QString& member) {
-    for (int i = 0; i < form->Groups->topLevelItemCount(); ++i) {
-      QTreeWidgetItem* node = form->Groups->topLevelItem(i);
+    for (int i = 0; i < Controls(*form).Groups->topLevelItemCount(); ++i) {
+      QTreeWidgetItem* node = Controls(*form).Groups->topLevelItem(i);
       for (int k = 0; node->text(0) == group && k < node->childCount(); ++k) {
         if (node->child(k)->text(0) == member) {
           return node->child(k);
@@ -141,7 +141,7 @@ class GroupsPageTest : public FormsTest {
   std::string Render(const QTreeWidget* tree) { return Render(nullptr, tree); }
 
   bool BoldAt(int position) {
-    QTextCursor cursor(form->Description->document());
+    QTextCursor cursor(Controls(*form).Description->document());
     cursor.setPosition(position + 1);
     return cursor.charFormat().fontWeight() == QFont::Bold;
   }
@@ -149,60 +149,63 @@ class GroupsPageTest : public FormsTest {
 
 TEST_F(GroupsPageTest, TheGroupsPageShowsTheGroupsAfterTheFirstRefresh) {
   ShowAndWaitForFirstRequest();
-  EXPECT_EQ(Render(form->Groups),
+  EXPECT_EQ(Render(Controls(*form).Groups),
             "Base:12[Beep:29] "
             "PNP_TDI:12[NetBios over Tcpip:29 TCP/IP Protocol Driver:29] "
             "TDI:12[DHCP Client:13] "
             "PNP Filter:28 "
             "NetworkProvider:15[Workstation:13] "
             "- services not belonging to a group:15[Alerter:13 Print Spooler:13]");
-  EXPECT_EQ(form->Groups->currentItem(), form->Groups->topLevelItem(0));
+  EXPECT_EQ(Controls(*form).Groups->currentItem(), Controls(*form).Groups->topLevelItem(0));
 }
 
 TEST_F(GroupsPageTest, SelectingAGroupExplainsItAndDisablesThePane) {
   ShowGroupsPage();
-  form->Groups->setCurrentItem(form->Groups->topLevelItem(3));
-  EXPECT_EQ(form->Description->toPlainText().toStdString(), GroupExplanationOnSelection);
-  EXPECT_EQ(form->Executable->text(), "order: 3");
-  EXPECT_EQ(form->Group->text(), "PNP Filter");
-  EXPECT_EQ(form->Tree->topLevelItemCount(), 0);
-  EXPECT_FALSE(form->SpeedDependencies->isEnabled());
-  EXPECT_FALSE(form->SpeedDependents->isEnabled());
+  Controls(*form).Groups->setCurrentItem(Controls(*form).Groups->topLevelItem(3));
+  EXPECT_EQ(Controls(*form).Description->toPlainText().toStdString(), GroupExplanationOnSelection);
+  EXPECT_EQ(Controls(*form).Executable->text(), "order: 3");
+  EXPECT_EQ(Controls(*form).Group->text(), "PNP Filter");
+  EXPECT_EQ(Controls(*form).Tree->topLevelItemCount(), 0);
+  EXPECT_FALSE(Controls(*form).SpeedDependencies->isEnabled());
+  EXPECT_FALSE(Controls(*form).SpeedDependents->isEnabled());
   EXPECT_FALSE(form->ToolButtons[0]->isEnabled());
 
   // The page change re-shows the selected group with the quoted key path.
   form->PageControlChange();
-  EXPECT_EQ(form->Description->toPlainText().toStdString(), GroupExplanationOnRefresh);
-  EXPECT_EQ(form->Executable->text(), "order: 3");
+  EXPECT_EQ(Controls(*form).Description->toPlainText().toStdString(), GroupExplanationOnRefresh);
+  EXPECT_EQ(Controls(*form).Executable->text(), "order: 3");
 }
 
 TEST_F(GroupsPageTest, SelectingAMemberShowsItsDetailsAndBothTrees) {
   ShowGroupsPage();
-  form->Groups->setCurrentItem(form->Groups->topLevelItem(0));
-  form->Groups->setCurrentItem(Member("NetworkProvider", "Workstation"));
-  EXPECT_EQ(form->Description->toPlainText(), "Description:\nWhat Workstation does.");
+  Controls(*form).Groups->setCurrentItem(Controls(*form).Groups->topLevelItem(0));
+  Controls(*form).Groups->setCurrentItem(Member("NetworkProvider", "Workstation"));
+  EXPECT_EQ(Controls(*form).Description->toPlainText(), "Description:\nWhat Workstation does.");
   EXPECT_TRUE(BoldAt(0));
   EXPECT_FALSE(BoldAt(14));
-  EXPECT_EQ(form->Group->text(), "NetworkProvider");
-  EXPECT_TRUE(form->SpeedDependencies->isEnabled()) << "the group node disabled it before";
-  EXPECT_EQ(Render(form->Tree),
+  EXPECT_EQ(Controls(*form).Group->text(), "NetworkProvider");
+  EXPECT_TRUE(Controls(*form).SpeedDependencies->isEnabled())
+      << "the group node disabled it before";
+  EXPECT_EQ(Render(Controls(*form).Tree),
             "Missing:25 TDI:12[DHCP Client:13[NetBios over Tcpip:13[TCP/IP Protocol Driver:13]]]");
 
-  form->SpeedDependents->click();
-  EXPECT_EQ(Render(form->Tree), "Alerter:13");
-  form->Groups->setCurrentItem(Member("PNP_TDI", "TCP/IP Protocol Driver"));
-  EXPECT_EQ(Render(form->Tree), "NetBios over Tcpip:13[DHCP Client:13]");
-  form->Groups->setCurrentItem(Member("- services not belonging to a group", "Print Spooler"));
-  EXPECT_EQ(Render(form->Tree), std::string(NoDependentsNode) + ":14");
+  Controls(*form).SpeedDependents->click();
+  EXPECT_EQ(Render(Controls(*form).Tree), "Alerter:13");
+  Controls(*form).Groups->setCurrentItem(Member("PNP_TDI", "TCP/IP Protocol Driver"));
+  EXPECT_EQ(Render(Controls(*form).Tree), "NetBios over Tcpip:13[DHCP Client:13]");
+  Controls(*form).Groups->setCurrentItem(
+      Member("- services not belonging to a group", "Print Spooler"));
+  EXPECT_EQ(Render(Controls(*form).Tree), std::string(NoDependentsNode) + ":14");
 }
 
 TEST_F(GroupsPageTest, OneLevelWithTheFullTreeSettingOff) {
   program.settings.FullTree = false;
   ShowGroupsPage();
-  form->Groups->setCurrentItem(Member("TDI", "DHCP Client"));
-  EXPECT_EQ(Render(form->Tree), "NetBios over Tcpip:13 TCP/IP Protocol Driver:13");
-  form->Groups->setCurrentItem(Member("- services not belonging to a group", "Print Spooler"));
-  EXPECT_EQ(Render(form->Tree), std::string(NoDependenciesNode) + ":14");
+  Controls(*form).Groups->setCurrentItem(Member("TDI", "DHCP Client"));
+  EXPECT_EQ(Render(Controls(*form).Tree), "NetBios over Tcpip:13 TCP/IP Protocol Driver:13");
+  Controls(*form).Groups->setCurrentItem(
+      Member("- services not belonging to a group", "Print Spooler"));
+  EXPECT_EQ(Render(Controls(*form).Tree), std::string(NoDependenciesNode) + ":14");
 }
 
 TEST_F(GroupsPageTest, TheExtraDescriptionIsAddedWithItsHeadingAndNotesInBold) {
@@ -214,8 +217,9 @@ TEST_F(GroupsPageTest, TheExtraDescriptionIsAddedWithItsHeadingAndNotesInBold) {
   program.OsKind = OsKindWindowsXP;
   ASSERT_TRUE(LoadExtraDescriptions(program));
   ShowGroupsPage();
-  form->Groups->setCurrentItem(Member("- services not belonging to a group", "Print Spooler"));
-  const QString text = form->Description->toPlainText();
+  Controls(*form).Groups->setCurrentItem(
+      Member("- services not belonging to a group", "Print Spooler"));
+  const QString text = Controls(*form).Description->toPlainText();
   EXPECT_EQ(text,
             "Description:\nWhat Print Spooler does.\n\nAdditional description:\nQueues jobs.\n"
             "Take Note: Note: twice.");
@@ -225,7 +229,7 @@ TEST_F(GroupsPageTest, TheExtraDescriptionIsAddedWithItsHeadingAndNotesInBold) {
   EXPECT_TRUE(BoldAt(takeNote));  // "Take Note:" and, inside it, the first "Note:"
   EXPECT_TRUE(BoldAt(takeNote + 9));
   EXPECT_FALSE(BoldAt(takeNote + 11));  // the second "Note:" is normal
-  EXPECT_EQ(form->Description->textCursor().position(), 0);
+  EXPECT_EQ(Controls(*form).Description->textCursor().position(), 0);
 }
 
 TEST_F(GroupsPageTest, ABinaryExtraDescriptionsFileShowsItsBytesHarmlessly) {
@@ -240,8 +244,9 @@ TEST_F(GroupsPageTest, ABinaryExtraDescriptionsFileShowsItsBytesHarmlessly) {
   program.OsKind = OsKindWindowsXP;
   ASSERT_TRUE(LoadExtraDescriptions(program));
   ShowGroupsPage();
-  form->Groups->setCurrentItem(Member("- services not belonging to a group", "Print Spooler"));
-  const QString text = form->Description->toPlainText();
+  Controls(*form).Groups->setCurrentItem(
+      Member("- services not belonging to a group", "Print Spooler"));
+  const QString text = Controls(*form).Description->toPlainText();
   EXPECT_TRUE(
       text.startsWith("Description:\nWhat Print Spooler does.\n\nAdditional description:\n"));
   EXPECT_TRUE(text.contains(QChar(0xFFFD)));
@@ -256,12 +261,13 @@ TEST_F(GroupsPageTest, AfterAQuickRefreshThatRemovedAServiceItsNodeShowsNothing)
   form->RefreshClick();
   WaitForCompletion();
   ASSERT_EQ(program.catalogue.ServiceCount, std::size(Services) - 1);
-  form->Groups->setCurrentItem(Member("- services not belonging to a group", "Print Spooler"));
-  EXPECT_EQ(form->Description->toPlainText(), "Description:\nWhat Print Spooler does.");
-  form->Groups->setCurrentItem(Member("- services not belonging to a group", "Alerter"));
-  EXPECT_EQ(form->Description->toPlainText(), "Description:\nWhat Print Spooler does.");
-  form->Groups->setCurrentItem(Member("Base", "Beep"));
-  EXPECT_EQ(form->Description->toPlainText(), "Description:\nWhat Beep does.");
+  Controls(*form).Groups->setCurrentItem(
+      Member("- services not belonging to a group", "Print Spooler"));
+  EXPECT_EQ(Controls(*form).Description->toPlainText(), "Description:\nWhat Print Spooler does.");
+  Controls(*form).Groups->setCurrentItem(Member("- services not belonging to a group", "Alerter"));
+  EXPECT_EQ(Controls(*form).Description->toPlainText(), "Description:\nWhat Print Spooler does.");
+  Controls(*form).Groups->setCurrentItem(Member("Base", "Beep"));
+  EXPECT_EQ(Controls(*form).Description->toPlainText(), "Description:\nWhat Beep does.");
 }
 
 TEST_F(GroupsPageTest, LongTreesLetMessagesRunWhileTheirItemsArePutTogether) {
@@ -303,34 +309,34 @@ TEST_F(GroupsPageTest, AServiceSelectedWhileATreeIsBuiltGetsItsOwnTree) {
     }
   }
   IndexCatalogue(catalogue);
-  ASSERT_TRUE(form->SpeedDependencies->isChecked());
+  ASSERT_TRUE(Controls(*form).SpeedDependencies->isChecked());
 
   bool ran = false;
   QTimer::singleShot(0, form.get(), [&] { ran = true; });
   form->ShowServiceDetails(static_cast<std::ptrdiff_t>(hub));
   EXPECT_TRUE(ran) << "messages ran while the tree was put together";
-  ASSERT_EQ(form->Tree->topLevelItemCount(), 1);
-  EXPECT_EQ(form->Tree->topLevelItem(0)->childCount(), 600);
-  EXPECT_TRUE(form->RefreshMsg4->isHidden());
+  ASSERT_EQ(Controls(*form).Tree->topLevelItemCount(), 1);
+  EXPECT_EQ(Controls(*form).Tree->topLevelItem(0)->childCount(), 600);
+  EXPECT_TRUE(Controls(*form).RefreshMsg4->isHidden());
 
   const std::ptrdiff_t spooler = findRecordByServiceName(catalogue, "Spooler", LetterCase::Heeded);
   QTimer::singleShot(0, form.get(), [&] { form->ShowServiceDetails(spooler); });
   form->ShowServiceDetails(static_cast<std::ptrdiff_t>(hub));
-  ASSERT_EQ(form->Tree->topLevelItemCount(), 1);
-  EXPECT_EQ(form->Tree->topLevelItem(0)->text(0), NoDependenciesNode);
-  EXPECT_EQ(form->Description->toPlainText(), "Description:\nWhat Print Spooler does.");
-  EXPECT_TRUE(form->Tree->updatesEnabled());
-  EXPECT_TRUE(form->RefreshMsg4->isHidden());
+  ASSERT_EQ(Controls(*form).Tree->topLevelItemCount(), 1);
+  EXPECT_EQ(Controls(*form).Tree->topLevelItem(0)->text(0), NoDependenciesNode);
+  EXPECT_EQ(Controls(*form).Description->toPlainText(), "Description:\nWhat Print Spooler does.");
+  EXPECT_TRUE(Controls(*form).Tree->updatesEnabled());
+  EXPECT_TRUE(Controls(*form).RefreshMsg4->isHidden());
 }
 
 TEST_F(GroupsPageTest, DoubleClicksLeadBackToTheServiceList) {
   ShowGroupsPage();
   // The list shows services only: a driver of the groups tree is not there.
-  form->Groups->setCurrentItem(Member("Base", "Beep"));
+  Controls(*form).Groups->setCurrentItem(Member("Base", "Beep"));
   form->GroupsDblClick();
   EXPECT_EQ(form->PageControl->currentIndex(), 1);
 
-  form->Groups->setCurrentItem(Member("NetworkProvider", "Workstation"));
+  Controls(*form).Groups->setCurrentItem(Member("NetworkProvider", "Workstation"));
   form->GroupsDblClick();
   EXPECT_EQ(form->PageControl->currentIndex(), 0);
   ASSERT_EQ(form->SelectedServiceName(), std::optional<std::string>("Lanman"));
@@ -338,39 +344,39 @@ TEST_F(GroupsPageTest, DoubleClicksLeadBackToTheServiceList) {
   // In the dependency tree: an installed service is found without regard to case; a name no
   // service carries and a group find nothing.
   form->PageControl->setCurrentIndex(1);
-  form->Groups->setCurrentItem(Member("NetworkProvider", "Workstation"));
-  form->Tree->setCurrentItem(form->Tree->topLevelItem(0));  // Missing
+  Controls(*form).Groups->setCurrentItem(Member("NetworkProvider", "Workstation"));
+  Controls(*form).Tree->setCurrentItem(Controls(*form).Tree->topLevelItem(0));  // Missing
   form->TreeDblClick();
   EXPECT_EQ(form->PageControl->currentIndex(), 1);
-  form->Tree->setCurrentItem(form->Tree->topLevelItem(1)->child(0));  // DHCP Client
+  Controls(*form).Tree->setCurrentItem(
+      Controls(*form).Tree->topLevelItem(1)->child(0));  // DHCP Client
   form->TreeDblClick();
   EXPECT_EQ(form->PageControl->currentIndex(), 0);
   EXPECT_EQ(form->SelectedServiceName(), std::optional<std::string>("Dhcp"));
-  EXPECT_EQ(form->Group->text(), "TDI");
+  EXPECT_EQ(Controls(*form).Group->text(), "TDI");
 }
 
 TEST_F(GroupsPageTest, APressBesideEveryNodeClearsTheSelectionAndShowsTheFirstAgain) {
   ShowGroupsPage();
-  form->Groups->setCurrentItem(Member("TDI", "DHCP Client"));
-  const QPoint below(5, form->Groups->viewport()->height() - 2);
-  ASSERT_EQ(form->Groups->itemAt(below), nullptr);
-  QTest::mouseClick(form->Groups->viewport(), Qt::LeftButton, {}, below);
-  EXPECT_EQ(form->Groups->currentItem(), form->Groups->topLevelItem(0));
-  EXPECT_EQ(form->Group->text(), "Base");
-  EXPECT_EQ(form->LastClickedTree, form->Groups);
+  Controls(*form).Groups->setCurrentItem(Member("TDI", "DHCP Client"));
+  const QPoint below(5, Controls(*form).Groups->viewport()->height() - 2);
+  ASSERT_EQ(Controls(*form).Groups->itemAt(below), nullptr);
+  QTest::mouseClick(Controls(*form).Groups->viewport(), Qt::LeftButton, {}, below);
+  EXPECT_EQ(Controls(*form).Groups->currentItem(), Controls(*form).Groups->topLevelItem(0));
+  EXPECT_EQ(Controls(*form).Group->text(), "Base");
   form->ExpandAll1Click();
-  EXPECT_TRUE(form->Groups->topLevelItem(2)->isExpanded());
+  EXPECT_TRUE(Controls(*form).Groups->topLevelItem(2)->isExpanded());
   form->CollapseAllClick();
-  EXPECT_FALSE(form->Groups->topLevelItem(2)->isExpanded());
+  EXPECT_FALSE(Controls(*form).Groups->topLevelItem(2)->isExpanded());
 }
 
 TEST_F(GroupsPageTest, TheRightButtonOpensTheGroupMenuOrTheServiceMenu) {
   ShowGroupsPage();
-  QTreeWidgetItem* group = form->Groups->topLevelItem(1);
+  QTreeWidgetItem* group = Controls(*form).Groups->topLevelItem(1);
   group->setExpanded(true);
   const auto click = [this](QTreeWidgetItem* node, Qt::MouseButton button) {
-    const QPoint at = form->Groups->visualItemRect(node).center();
-    QTest::mouseClick(form->Groups->viewport(), button, {}, at);
+    const QPoint at = Controls(*form).Groups->visualItemRect(node).center();
+    QTest::mouseClick(Controls(*form).Groups->viewport(), button, {}, at);
   };
   click(group, Qt::LeftButton);
   EXPECT_FALSE(form->SsPopup->isVisible());
@@ -385,7 +391,7 @@ TEST_F(GroupsPageTest, TheRightButtonOpensTheGroupMenuOrTheServiceMenu) {
   EXPECT_TRUE(form->PopupMenu->isVisible());
   EXPECT_TRUE(form->PopupItems[PopupExpandAll]->isVisible());
   EXPECT_TRUE(form->PopupItems[PopupCollapseAll]->isVisible());
-  EXPECT_EQ(form->Group->text(), "PNP_TDI");
+  EXPECT_EQ(Controls(*form).Group->text(), "PNP_TDI");
   form->PopupMenu->hide();
 }
 

@@ -16,17 +16,17 @@ TEST_F(FormsTest, TheFirstRequestFillsTheList) {
   ShowAndWaitForFirstRequest();
 
   EXPECT_EQ(Names(), (NameList{"Alerter", "Browser", "Fs_Rec", "Spooler"}));
-  EXPECT_EQ(form->ListCount->text(), "4");
-  EXPECT_EQ(form->ServNo->text(), "7");
+  EXPECT_EQ(Controls(*form).ListCount->text(), "4");
+  EXPECT_EQ(Controls(*form).ServNo->text(), "7");
   EXPECT_TRUE(form->PageControl->isEnabled());
-  EXPECT_FALSE(form->RefreshMsg->isVisible());
-  EXPECT_TRUE(form->Panel->isVisible());
-  EXPECT_FALSE(form->EventPanel->isVisible());
+  EXPECT_FALSE(Controls(*form).RefreshMsg->isVisible());
+  EXPECT_TRUE(Controls(*form).Panel->isVisible());
+  EXPECT_FALSE(Controls(*form).EventPanel->isVisible());
   EXPECT_EQ(form->StatusBar->panelText(0), "Windows XP ver: 5.1.2600");
   EXPECT_EQ(form->StatusBar->panelText(1).trimmed(), "");
   EXPECT_EQ(form->SelectedServiceName(), "Alerter");
-  EXPECT_EQ(form->Executable->text(), form->ServListModel().row(0).texts[5].c_str());
-  EXPECT_TRUE(form->Description->toPlainText().contains("What Alerter does."));
+  EXPECT_EQ(Controls(*form).Executable->text(), form->ServListModel().row(0).texts[5].c_str());
+  EXPECT_TRUE(Controls(*form).Description->toPlainText().contains("What Alerter does."));
   EXPECT_TRUE(dialogs.asked.empty());
   // A refresh does not open the console.
   EXPECT_FALSE(console->isVisible());
@@ -36,8 +36,8 @@ TEST_F(FormsTest, TheFirstRequestFillsTheList) {
   EXPECT_TRUE(model.data(model.index(3, 6), Qt::TextAlignmentRole).value<Qt::Alignment>() &
               Qt::AlignRight);
   EXPECT_EQ(model.data(model.index(3, 6), Qt::DisplayRole).toString(), "yes");
-  EXPECT_EQ(form->ServList->header()->sectionSize(0), 300);
-  EXPECT_EQ(form->ServList->header()->sectionSize(5), 300);
+  EXPECT_EQ(Controls(*form).ServList->header()->sectionSize(0), 300);
+  EXPECT_EQ(Controls(*form).ServList->header()->sectionSize(5), 300);
 }
 
 TEST_F(FormsTest, FilterMenuItemsSwitchPageAndRefillFully) {
@@ -63,9 +63,9 @@ TEST_F(FormsTest, FilterMenuItemsSwitchPageAndRefillFully) {
     EXPECT_EQ(form->PageControl->currentIndex(), 0);
     EXPECT_EQ(Names(), c.names);
     EXPECT_TRUE(item->isChecked());
-    EXPECT_TRUE(form->ServFilterButtons[static_cast<std::size_t>(c.item)]->isChecked());
-    EXPECT_EQ(form->ListCount->text().toInt(), static_cast<int>(c.names.size()));
-    EXPECT_EQ(form->ServNo->text(), "7");
+    EXPECT_TRUE(Controls(*form).ServFilterButtons[static_cast<std::size_t>(c.item)]->isChecked());
+    EXPECT_EQ(Controls(*form).ListCount->text().toInt(), static_cast<int>(c.names.size()));
+    EXPECT_EQ(Controls(*form).ServNo->text(), "7");
   }
 }
 
@@ -86,7 +86,7 @@ TEST_F(FormsTest, ShortcutKeysReachTheFilterItems) {
   ShowAndWaitForFirstRequest();
   form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-  QTest::keyClick(form->ServList, Qt::Key_3, Qt::ControlModifier);
+  QTest::keyClick(Controls(*form).ServList, Qt::Key_3, Qt::ControlModifier);
   WaitForCompletion();
   EXPECT_EQ(Names(), (NameList{"Beep", "Cdrom"}));
   EXPECT_TRUE(form->ServFilterItems[2]->isChecked());
@@ -94,7 +94,7 @@ TEST_F(FormsTest, ShortcutKeysReachTheFilterItems) {
 
 TEST_F(FormsTest, HeaderClicksSortWithEachColumnsOwnDirection) {
   ShowAndWaitForFirstRequest();
-  QHeaderView* header = form->ServList->header();
+  QHeaderView* header = Controls(*form).ServList->header();
   const auto click = [&](int column) {
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                       QPoint(header->sectionViewportPosition(column) + 10, header->height() / 2));
@@ -117,13 +117,13 @@ TEST_F(FormsTest, HeaderClicksSortWithEachColumnsOwnDirection) {
 
 TEST_F(FormsTest, ColumnDragRecordsEveryPosition) {
   ShowAndWaitForFirstRequest();
-  form->ServList->header()->moveSection(6, 0);
+  Controls(*form).ServList->header()->moveSection(6, 0);
   EXPECT_EQ(form->ServColumnPositions(), (std::array<int, 7>{1, 2, 3, 4, 5, 6, 0}));
 }
 
 TEST_F(FormsTest, QuickFillAddsNewServicesAndKeepsRemovedOnesUntilAFullFill) {
   ShowAndWaitForFirstRequest();
-  form->ServList->setCurrentIndex(form->ServListModel().index(3, 0));  // Spooler
+  Controls(*form).ServList->setCurrentIndex(form->ServListModel().index(3, 0));  // Spooler
   Catalogue& catalogue = program.catalogue;
   // Alerter leaves, a new service arrives, Browser's display name changes case only.
   ServiceRecord added = catalogue.ServiceTable[0];
@@ -145,7 +145,7 @@ TEST_F(FormsTest, QuickFillAddsNewServicesAndKeepsRemovedOnesUntilAFullFill) {
   form->FillViews();
   EXPECT_EQ(Names(), (NameList{"Alerter", "AppMgmt", "Browser", "Fs_Rec", "Spooler"}));
   EXPECT_EQ(form->ServListModel().row(2).texts[0], "Computer Browser");
-  EXPECT_EQ(form->ListCount->text(), "5");
+  EXPECT_EQ(Controls(*form).ListCount->text(), "5");
   EXPECT_EQ(form->SelectedServiceName(), "Spooler");  // the selection follows the re-sort
 
   program.FullRefresh = true;
@@ -163,8 +163,8 @@ TEST_F(FormsTest, AnEmptyCatalogueShowsTheErrorRow) {
   EXPECT_EQ(form->ServListModel().rowCount(), 1);
   EXPECT_EQ(form->ServListModel().data(form->ServListModel().index(0, 0), Qt::DisplayRole),
             " - error retrieving service list - ");
-  EXPECT_EQ(form->ListCount->text(), "1");
-  EXPECT_EQ(form->ServNo->text(), "0");
+  EXPECT_EQ(Controls(*form).ListCount->text(), "1");
+  EXPECT_EQ(Controls(*form).ServNo->text(), "0");
 }
 
 TEST_F(FormsTest, ARequestWhileOneRunsIsDropped) {
@@ -262,27 +262,27 @@ TEST_F(FormsTest, EventLogPageShowsItsMenuAndDisablesTheTreeButtons) {
   ShowAndWaitForFirstRequest();
   form->PageControl->setCurrentIndex(2);
   EXPECT_TRUE(form->EventLogMenu->menuAction()->isVisible());
-  EXPECT_TRUE(form->EventPanel->isVisible());
-  EXPECT_FALSE(form->Panel->isVisible());
-  EXPECT_FALSE(form->SpeedDependencies->isEnabled());
+  EXPECT_TRUE(Controls(*form).EventPanel->isVisible());
+  EXPECT_FALSE(Controls(*form).Panel->isVisible());
+  EXPECT_FALSE(Controls(*form).SpeedDependencies->isEnabled());
   // The page's first look loads the logs; the page change waits for that request.
   form->PageControl->setCurrentIndex(0);
   WaitForCompletion();
   EXPECT_FALSE(form->EventLogMenu->menuAction()->isVisible());
-  EXPECT_TRUE(form->Panel->isVisible());
+  EXPECT_TRUE(Controls(*form).Panel->isVisible());
 }
 
 TEST_F(FormsTest, CopyTakesTheSelectionOrTheWholeDescription) {
   ShowAndWaitForFirstRequest();
-  form->Description->setFocus();
+  Controls(*form).Description->setFocus();
   form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
   form->emCopyClick();
-  EXPECT_EQ(QApplication::clipboard()->text(), form->Description->toPlainText());
-  QTextCursor cursor = form->Description->textCursor();
+  EXPECT_EQ(QApplication::clipboard()->text(), Controls(*form).Description->toPlainText());
+  QTextCursor cursor = Controls(*form).Description->textCursor();
   cursor.setPosition(0);
   cursor.setPosition(4, QTextCursor::KeepAnchor);
-  form->Description->setTextCursor(cursor);
+  Controls(*form).Description->setTextCursor(cursor);
   form->emCopyClick();
   EXPECT_EQ(QApplication::clipboard()->text(), "Desc");
 }

@@ -3,8 +3,8 @@
 #include <QSplitter>
 
 #include "common/ini_document.h"
+#include "corvane/base/QtColors.h"
 #include "corvane/shell/Form_settings.h"
-#include "corvane/shell/QtColors.h"
 #include "forms_fixture.h"
 
 namespace corvane::testing {
@@ -68,28 +68,28 @@ TEST_F(SettingsDialogTest, TheFirstShowingReadsAndAppliesTheFile) {
   CreateSettingsDialog();
 
   EXPECT_TRUE(messages().empty());
-  EXPECT_EQ(textOf(form->ServList), Red);
-  EXPECT_EQ(backgroundOf(form->ServList), QColor(0, 128, 0));
-  EXPECT_EQ(textOf(form->Groups), Red);
-  EXPECT_EQ(textOf(form->RefreshMsg3), Red);
-  EXPECT_EQ(textOf(form->Description), Red);
-  EXPECT_EQ(textOf(form->Executable), QColor(255, 255, 0));
-  EXPECT_EQ(textOf(form->Group), QApplication::palette().color(QPalette::Button));
+  EXPECT_EQ(textOf(Controls(*form).ServList), Red);
+  EXPECT_EQ(backgroundOf(Controls(*form).ServList), QColor(0, 128, 0));
+  EXPECT_EQ(textOf(Controls(*form).Groups), Red);
+  EXPECT_EQ(textOf(Controls(*form).RefreshMsg3), Red);
+  EXPECT_EQ(textOf(Controls(*form).Description), Red);
+  EXPECT_EQ(textOf(Controls(*form).Executable), QColor(255, 255, 0));
+  EXPECT_EQ(textOf(Controls(*form).Group), QApplication::palette().color(QPalette::Button));
 
-  QHeaderView* header = form->ServList->header();
+  QHeaderView* header = Controls(*form).ServList->header();
   EXPECT_EQ(header->sectionSize(0), 30) << "raised to the column's minimum";
   EXPECT_EQ(header->sectionSize(1), 150);
   EXPECT_EQ(header->visualIndex(0), 1) << "the recorded order is restored";
   EXPECT_EQ(header->visualIndex(1), 0);
-  QHeaderView* events = form->EventLog->header();
+  QHeaderView* events = Controls(*form).EventLog->header();
   EXPECT_EQ(events->sectionSize(1), 600) << "lowered to the column's maximum";
   EXPECT_EQ(events->sectionSize(4), 50);
   EXPECT_EQ(events->visualIndex(2), 2) << "positions naming one place twice are not applied";
 
   EXPECT_EQ(form->geometry().topLeft(), QPoint(20, 10)) << "the client area's place";
   EXPECT_EQ(form->size(), QSize(800, 560));
-  EXPECT_EQ(form->Panel4->height(), 200);
-  EXPECT_EQ(form->Panel2->width(), 300);
+  EXPECT_EQ(Controls(*form).Panel4->height(), 200);
+  EXPECT_EQ(Controls(*form).Panel2->width(), 300);
   EXPECT_EQ(console->geometry().topLeft(), QPoint(40, 60));
   EXPECT_EQ(console->size(), QSize(410, 320));
   EXPECT_TRUE(console->isVisible()) << "LastState counts without AutoHide";
@@ -102,9 +102,9 @@ TEST_F(SettingsDialogTest, TheFirstShowingReadsAndAppliesTheFile) {
   EXPECT_TRUE(form->Timer->isActive());
   EXPECT_EQ(form->Timer->interval(), 45000);
   EXPECT_EQ(form->PageControl->currentIndex(), 1);
-  EXPECT_TRUE(form->ServFilterButtons[2]->isChecked());
+  EXPECT_TRUE(Controls(*form).ServFilterButtons[2]->isChecked());
   EXPECT_TRUE(form->ServFilterItems[2]->isChecked());
-  EXPECT_TRUE(form->EventFilterButtons[1]->isChecked());
+  EXPECT_TRUE(Controls(*form).EventFilterButtons[1]->isChecked());
   EXPECT_TRUE(form->EventFilterItems[1]->isChecked());
   EXPECT_TRUE(form->AutoRefreshEventLog());
   EXPECT_FALSE(program.settings.ShowWarnings);
@@ -120,9 +120,9 @@ TEST_F(SettingsDialogTest, TheFirstShowingReadsAndAppliesTheFile) {
 TEST_F(SettingsDialogTest, WithoutAFileEveryDefaultApplies) {
   CreateSettingsDialog();
   EXPECT_TRUE(messages().empty());
-  EXPECT_EQ(textOf(form->ServList), White);
-  EXPECT_EQ(backgroundOf(form->ServList), Black);
-  EXPECT_EQ(textOf(form->Description), QColor(0, 255, 0));
+  EXPECT_EQ(textOf(Controls(*form).ServList), White);
+  EXPECT_EQ(backgroundOf(Controls(*form).ServList), Black);
+  EXPECT_EQ(textOf(Controls(*form).Description), QColor(0, 255, 0));
   EXPECT_EQ(console->size(), QSize(400, 300));
   // At the top left corner, moved only as far as its frame needs to stay on the screen.
   EXPECT_GE(console->frameGeometry().top(), 0);
@@ -132,8 +132,8 @@ TEST_F(SettingsDialogTest, WithoutAFileEveryDefaultApplies) {
   EXPECT_FALSE(console->isVisible());
   EXPECT_FALSE(form->Timer->isActive());
   EXPECT_EQ(form->Timer->interval(), 30000);
-  EXPECT_TRUE(form->ServFilterButtons[0]->isChecked());
-  EXPECT_EQ(form->ServList->header()->sectionSize(0), 300);
+  EXPECT_TRUE(Controls(*form).ServFilterButtons[0]->isChecked());
+  EXPECT_EQ(Controls(*form).ServList->header()->sectionSize(0), 300);
   EXPECT_FALSE(std::filesystem::exists(file())) << "reading creates nothing";
 }
 
@@ -148,7 +148,7 @@ TEST_F(SettingsDialogTest, AValueThatIsNoNumberIsReportedAndTheStartGoesOn) {
   EXPECT_EQ(dialogs.asked[0].caption, "error");
   EXPECT_EQ(dialogs.asked[0].icon, DialogIcon::Error);
   // What came before is applied, what comes after keeps its default, and the first request ran.
-  EXPECT_EQ(textOf(form->Description), Red);
+  EXPECT_EQ(textOf(Controls(*form).Description), Red);
   EXPECT_EQ(console->width(), 400);
   EXPECT_EQ(form->PageControl->currentIndex(), 0);
   EXPECT_FALSE(Names().empty());
@@ -163,12 +163,12 @@ TEST_F(SettingsDialogTest, AChosenColourIsAppliedAndWrittenBySave) {
   ASSERT_EQ(dialogs.asked.back().kind, "color");
   EXPECT_EQ(dialogs.asked.back().color, 0x00FFFFFFu) << "the dialog opens on the current colour";
   EXPECT_EQ(settings->SwatchColor(ServicesListtext), Red);
-  EXPECT_EQ(textOf(form->ServList), White) << "applied only by Save";
+  EXPECT_EQ(textOf(Controls(*form).ServList), White) << "applied only by Save";
 
   settings->ok->click();
   EXPECT_FALSE(settings->isVisible());
-  EXPECT_EQ(textOf(form->ServList), Red);
-  EXPECT_EQ(textOf(form->RefreshMsg), Red);
+  EXPECT_EQ(textOf(Controls(*form).ServList), Red);
+  EXPECT_EQ(textOf(Controls(*form).RefreshMsg), Red);
   EXPECT_EQ(fileValue("Colors", "ServicesListtext"), "clRed");
   EXPECT_EQ(fileValue("Console", "FontName"), "Tahoma");
   EXPECT_EQ(fileValue("ServListColumns", "Column0"), "(missing)") << "the close writes columns";
@@ -181,13 +181,13 @@ TEST_F(SettingsDialogTest, CancelAppliesNothingButTheColourStaysForTheNextSave) 
   settings->ListDblClick(Descriptiontext);
   settings->cancel->click();
   EXPECT_FALSE(settings->isVisible());
-  EXPECT_EQ(textOf(form->Description), QColor(0, 255, 0));
+  EXPECT_EQ(textOf(Controls(*form).Description), QColor(0, 255, 0));
   EXPECT_FALSE(std::filesystem::exists(file()));
 
   settings->show();
   EXPECT_EQ(settings->SwatchColor(Descriptiontext), Red);
   settings->ok->click();
-  EXPECT_EQ(textOf(form->Description), Red);
+  EXPECT_EQ(textOf(Controls(*form).Description), Red);
   EXPECT_EQ(fileValue("Colors", "Descriptiontext"), "clRed");
 }
 
@@ -312,12 +312,12 @@ TEST_F(SettingsDialogTest, TheCloseWritesLayoutPageAndFilters) {
       "[LorvinStyle]\r\nMainTop=3\r\n\r\n[WindowStyle]\r\nMainTop=10\r\nMainLeft=20\r\n"
       "MainWidth=800\r\nMainHeight=560\r\nMainState=0\r\n");
   CreateSettingsDialog();
-  QHeaderView* header = form->ServList->header();
+  QHeaderView* header = Controls(*form).ServList->header();
   header->resizeSection(3, 95);
   header->moveSection(header->visualIndex(3), 1);  // "Status" dragged to position 1
   form->setGeometry(25, 15, 800, 560);             // the client area, as the file keeps it
   form->PageControl->setCurrentIndex(2);
-  form->ServFilterButtons[3]->setChecked(true);
+  Controls(*form).ServFilterButtons[3]->setChecked(true);
   WaitForCompletion();
   console->show();
 

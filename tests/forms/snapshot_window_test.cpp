@@ -156,8 +156,8 @@ TEST_F(SnapshotWindowTest, TheMainWindowsLoadCommandAndABadFile) {
       rec->SnapShot->model()->index(2, 0),
       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   rec->SnapShotClick();
-  EXPECT_EQ(form->Description->toPlainText(), "Service not available !");
-  EXPECT_FALSE(form->ServList->selectionModel()->hasSelection());
+  EXPECT_EQ(Controls(*form).Description->toPlainText(), "Service not available !");
+  EXPECT_FALSE(Controls(*form).ServList->selectionModel()->hasSelection());
   // A click on an installed one selects it there.
   rec->SnapShot->selectionModel()->select(
       rec->SnapShot->model()->index(0, 0),

@@ -14,6 +14,10 @@ namespace corvane {
 // palette's `fallback` role; any other code by its low three bytes.
 QColor qtColor(ColorCode code, QPalette::ColorRole fallback);
 
+// A pane's text and background colours: the default stands for the palette's text and base.
+QColor textColour(ColorCode code);
+QColor backgroundColour(ColorCode code);
+
 // The colour as 0x00BBGGRR, as the colour dialog takes it.
 std::uint32_t rgbOf(ColorCode code);
 

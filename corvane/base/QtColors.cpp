@@ -1,4 +1,4 @@
-#include "corvane/shell/QtColors.h"
+#include "corvane/base/QtColors.h"
 
 #include <QApplication>
 #include <array>
@@ -83,6 +83,14 @@ QColor qtColor(ColorCode code, QPalette::ColorRole fallback) {
 std::uint32_t rgbOf(ColorCode code) {
   const QColor colour = qtColor(code, QPalette::Base);
   return rgbColor(colour.red(), colour.green(), colour.blue());
+}
+
+QColor textColour(ColorCode code) {
+  return qtColor(code, QPalette::Text);
+}
+
+QColor backgroundColour(ColorCode code) {
+  return qtColor(code, QPalette::Base);
 }
 
 void setPaneColors(QWidget* widget, const QColor& text, const QColor& background) {

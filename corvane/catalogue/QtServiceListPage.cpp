@@ -1,0 +1,256 @@
+#include "corvane/catalogue/QtServiceListPage.h"
+
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QSignalBlocker>
+
+#include "corvane/base/QtColors.h"
+#include "corvane/base/QtColumnLayout.h"
+#include "corvane/base/QtPanes.h"
+#include "corvane/base/program_state.h"
+#include "corvane/base/request_state.h"
+
+namespace corvane {
+
+ServiceListPage::ServiceListPage(QtImageList& images, ProgramState& program, RequestState& request,
+                                 QWidget* parent)
+    : QWidget(parent),
+      request_(request),
+      model_(new QtServiceListModel(images, program.ServSortColumn, this)) {
+  setObjectName("TabServices");
+  buildList();
+  buildFilterStrip();
+}
+
+void ServiceListPage::buildList() {
+  auto* grid = new QGridLayout(this);
+  grid->setContentsMargins(0, 0, 0, 0);
+  ServList = new QTreeView(this);
+  ServList->setObjectName("ServList");
+  ServList->setModel(model_);
+  ServList->setRootIsDecorated(false);
+  ServList->setItemsExpandable(false);
+  ServList->setUniformRowHeights(true);
+  ServList->setAllColumnsShowFocus(true);
+  ServList->setSelectionBehavior(QAbstractItemView::SelectRows);
+  ServList->setSelectionMode(QAbstractItemView::SingleSelection);
+  ServList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  ServList->setContextMenuPolicy(Qt::NoContextMenu);
+  ServList->setIconSize(QSize(16, 16));
+  colourPane(ServList, Qt::white, Qt::black);
+  QHeaderView* header = ServList->header();
+  header->setSectionsMovable(true);
+  header->setSectionsClickable(true);
+  header->setStretchLastSection(false);
+  header->setMinimumSectionSize(30);
+  header->setSortIndicatorShown(true);
+  header->setSortIndicator(0, Qt::AscendingOrder);
+  for (int column = 0; column < ServColumnCount; ++column) {
+    header->resizeSection(column, ServColumns[static_cast<std::size_t>(column)].width);
+  }
+  connect(header, &QHeaderView::sectionResized, this, [header](int column, int, int width) {
+    const int limited = clampServColumnWidth(column, width);
+    if (limited != width) {
+      header->resizeSection(column, limited);
+    }
+  });
+  connect(header, &QHeaderView::sectionClicked, this, &ServiceListPage::ServListColumnClick);
+  connect(header, &QHeaderView::sectionMoved, this, [this] { ServListColumnDragged(); });
+  connect(ServList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this] { ServListSelectItem(); });
+  connect(ServList, &QTreeView::doubleClicked, this, [this] { ServListDblClick(); });
+  ServList->installEventFilter(this);
+  ServList->viewport()->installEventFilter(this);
+  grid->addWidget(ServList, 0, 0);
+  RefreshMsg = coverPanel(this, "RefreshMsg");
+  grid->addWidget(RefreshMsg, 0, 0);
+}
+
+void ServiceListPage::buildFilterStrip() {
+  Panel = new QWidget(this);
+  Panel->setObjectName("Panel");
+  auto* layout = new QHBoxLayout(Panel);
+  layout->setContentsMargins(4, 0, 4, 0);
+  ListCount = new QLabel("0", Panel);
+  ListCount->setObjectName("ListCount");
+  ListCount->setToolTip("Currently listed services");
+  ServNo = new QLabel("0", Panel);
+  ServNo->setObjectName("ServNo");
+  ServNo->setToolTip("All services installed on this computer");
+  layout->addWidget(ListCount);
+  layout->addWidget(new QLabel("/", Panel));
+  layout->addWidget(ServNo);
+  layout->addSpacing(8);
+  static const char* const captions[4] = {"Services", "File system drivers", "Kernel drivers",
+                                          "All"};
+  static const char* const hints[4] = {"Show services", "Show file system drivers",
+                                       "Show kernel mode drivers",
+                                       "No filtering (all services and drivers listed)"};
+  filters_.emplace(Panel, captions, 1, [this] { RadioButton1Click(); });
+  for (int i = 0; i < 4; ++i) {
+    filters_->button(i)->setToolTip(hints[i]);
+    layout->addWidget(filters_->button(i));
+  }
+  filters_->checkCode(1);
+  colourPane(Panel, Qt::black, palette().color(QPalette::Button));
+  Panel->hide();
+}
+
+void ServiceListPage::DetachModel() {
+  ServList->setModel(nullptr);
+}
+
+ServFilter ServiceListPage::SelectedServFilter() const {
+  return static_cast<ServFilter>(filters_->checkedIndex() + 1);
+}
+
+std::optional<std::string> ServiceListPage::SelectedServiceName() const {
+  const QModelIndexList selected = ServList->selectionModel()->selectedRows();
+  if (selected.isEmpty()) {
+    return std::nullopt;
+  }
+  return model_->row(selected.first().row()).serviceName();
+}
+
+const ServRow* ServiceListPage::SelectedServiceRow() const {
+  const QModelIndexList selected = ServList->selectionModel()->selectedRows();
+  if (selected.isEmpty()) {
+    return nullptr;
+  }
+  const ServRow& row = model_->row(selected.first().row());
+  return row.hasCells ? &row : nullptr;
+}
+
+bool ServiceListPage::HasSelection() const {
+  return ServList->selectionModel()->hasSelection();
+}
+
+void ServiceListPage::SelectFirstRowIfNone() {
+  if (!HasSelection()) {
+    ServList->setCurrentIndex(model_->index(0, 0));
+  }
+}
+
+void ServiceListPage::SelectRow(int row) {
+  const QModelIndex index = model_->index(row, 0);
+  ServList->selectionModel()->setCurrentIndex(
+      index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  ServList->scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
+
+void ServiceListPage::ClearSelection() {
+  ServList->clearSelection();
+}
+
+void ServiceListPage::MakeSelectedRowCurrent() {
+  const QModelIndexList selected = ServList->selectionModel()->selectedRows();
+  if (!selected.isEmpty()) {
+    ServList->selectionModel()->setCurrentIndex(selected.first(), QItemSelectionModel::NoUpdate);
+  }
+}
+
+void ServiceListPage::FocusList() {
+  ServList->setFocus();
+}
+
+ServListDiff ServiceListPage::Fill(const Catalogue& catalogue, bool full,
+                                   const ServFillHooks& hooks) {
+  const ServListDiff diff = model_->fill(catalogue, SelectedServFilter(), full, hooks);
+  if (!diff.stoppedByClosing) {
+    ServNo->setText(QString::number(catalogue.ServiceCount));
+    ListCount->setText(QString::number(model_->rowCount()));
+  }
+  return diff;
+}
+
+void ServiceListPage::SetUpdatesEnabled(bool enabled) {
+  ServList->setUpdatesEnabled(enabled);
+}
+
+void ServiceListPage::SelectFirstRowQuietly() {
+  if (model_->rowCount() > 0) {
+    const QSignalBlocker quiet(ServList->selectionModel());
+    ServList->setCurrentIndex(model_->index(0, 0));
+  }
+}
+
+void ServiceListPage::StoreColumns(ColumnLayout& layout) const {
+  storeColumns(ServList->header(), layout);
+}
+
+void ServiceListPage::ApplyColumns(ColumnLayout& layout) {
+  applyColumns(ServList, layout, clampServColumnWidth);
+}
+
+void ServiceListPage::ApplyColours(const std::array<ColorCode, ColorItemCount>& colors) {
+  const QColor text = textColour(colors[ServicesListtext]);
+  const QColor background = backgroundColour(colors[ServicesListBk]);
+  setPaneColors(RefreshMsg, text, background);
+  setPaneColors(ServList, text, background);
+  setPaneColors(Panel, textColour(colors[FilterPaneltext]),
+                backgroundColour(colors[FilterPanelBk]));
+}
+
+void ServiceListPage::ServListColumnClick(int column) {
+  // A fill in progress (it lets messages run) keeps the rows where it found them.
+  if (request_.Busy) {
+    return;
+  }
+  model_->columnClick(column);
+  const int sorted = model_->list().sortColumn();
+  ServList->header()->setSortIndicator(
+      sorted, model_->list().ascending(sorted) ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+void ServiceListPage::ServListColumnDragged() {
+  const QHeaderView* header = ServList->header();
+  for (int column = 0; column < ServColumnCount; ++column) {
+    // Each column is recognised by its caption.
+    const QString caption = model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    for (int field = 0; field < ServColumnCount; ++field) {
+      if (caption == ServColumns[static_cast<std::size_t>(field)].caption) {
+        columnPositions_[static_cast<std::size_t>(field)] = header->visualIndex(column);
+      }
+    }
+  }
+}
+
+void ServiceListPage::ServListSelectItem() {
+  if (!request_.Busy) {
+    onSelect();
+  }
+}
+
+void ServiceListPage::ServListDblClick() {
+  onOpen();
+}
+
+void ServiceListPage::ServListKeyPress(int key) {
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    ServListDblClick();
+  }
+}
+
+void ServiceListPage::ServListMouseDown(Qt::MouseButton button, const QPoint& globalPosition) {
+  onMouseDown(button, globalPosition);
+}
+
+void ServiceListPage::RadioButton1Click() {
+  onFilterChanged();
+}
+
+bool ServiceListPage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ServList->viewport() && event->type() == QEvent::MouseButtonPress) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    ServListMouseDown(mouse->button(), mouse->globalPosition().toPoint());
+  } else if (watched == ServList && event->type() == QEvent::KeyPress) {
+    ServListKeyPress(static_cast<QKeyEvent*>(event)->key());
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace corvane

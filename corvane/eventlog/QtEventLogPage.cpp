@@ -1,0 +1,256 @@
+#include "corvane/eventlog/QtEventLogPage.h"
+
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QSignalBlocker>
+
+#include "corvane/base/QtColors.h"
+#include "corvane/base/QtColumnLayout.h"
+#include "corvane/base/QtPanes.h"
+#include "corvane/base/program_state.h"
+#include "corvane/base/request_state.h"
+#include "corvane/catalogue/QtDetailsArea.h"
+#include "corvane/eventlog/event_description.h"
+#include "platform/platform.h"
+
+namespace corvane {
+
+namespace {
+
+// The limits of the stored column widths; "Type" has none.
+constexpr WidthLimits EventColumnLimits[] = {
+    {0, INT_MAX}, {50, 600}, {50, 600}, {50, 600}, {50, 100},
+    {50, 100},    {50, 600}, {50, 600}, {50, 600}, {50, 600},
+};
+
+}  // namespace
+
+EventLogPage::EventLogPage(platform::Platform& machine, Dialogs& dialogs, QtImageList& images,
+                           ProgramState& program, RequestState& request, DetailsArea& details,
+                           QWidget* parent)
+    : QWidget(parent),
+      machine_(machine),
+      dialogs_(dialogs),
+      program_(program),
+      request_(request),
+      details_(details),
+      components_(std::make_unique<EventLogComponents>(machine.eventLogs(), machine.messages())),
+      model_(new QtEventListModel(images, machine.clock(), program.EventSortColumn,
+                                  state_.EventSortFlag, this)) {
+  setObjectName("TabEventLog");
+  buildList();
+  buildFilterStrip();
+}
+
+void EventLogPage::buildList() {
+  auto* grid = new QGridLayout(this);
+  grid->setContentsMargins(0, 0, 0, 0);
+  EventLog = new QTreeView(this);
+  EventLog->setObjectName("EventLog");
+  EventLog->setModel(model_);
+  EventLog->setRootIsDecorated(false);
+  EventLog->setItemsExpandable(false);
+  EventLog->setUniformRowHeights(true);
+  EventLog->setAllColumnsShowFocus(true);
+  EventLog->setSelectionBehavior(QAbstractItemView::SelectRows);
+  EventLog->setSelectionMode(QAbstractItemView::SingleSelection);
+  EventLog->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  EventLog->setIconSize(QSize(16, 16));
+  colourPane(EventLog, Qt::white, Qt::black);
+  QHeaderView* header = EventLog->header();
+  header->setSectionsMovable(true);
+  header->setSectionsClickable(true);
+  header->setStretchLastSection(false);
+  header->setMinimumSectionSize(20);
+  header->setSortIndicatorShown(false);
+  for (int column = 0; column < EventColumnCount; ++column) {
+    header->resizeSection(column, EventColumns[static_cast<std::size_t>(column)].width);
+  }
+  connect(header, &QHeaderView::sectionResized, this, [header](int column, int, int width) {
+    const int limited = clampEventColumnWidth(column, width);
+    if (limited != width) {
+      header->resizeSection(column, limited);
+    }
+  });
+  connect(header, &QHeaderView::sectionClicked, this, &EventLogPage::EventLogColumnClick);
+  connect(header, &QHeaderView::sectionMoved, this, [this] { EventLogColumnDragged(); });
+  connect(EventLog->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this](const QItemSelection& selected, const QItemSelection&) {
+            EventLogSelectItem(!selected.isEmpty());
+          });
+  grid->addWidget(EventLog, 0, 0);
+  RefreshMsg3 = coverPanel(this, "RefreshMsg3");
+  grid->addWidget(RefreshMsg3, 0, 0);
+}
+
+void EventLogPage::buildFilterStrip() {
+  EventPanel = new QWidget(this);
+  EventPanel->setObjectName("EventPanel");
+  auto* layout = new QHBoxLayout(EventPanel);
+  layout->setContentsMargins(4, 0, 4, 0);
+  layout->addWidget(new QLabel("Events:", EventPanel));
+  ListCount2 = new QLabel("--", EventPanel);
+  ListCount2->setObjectName("ListCount2");
+  layout->addWidget(ListCount2);
+  layout->addSpacing(8);
+  static const char* const captions[4] = {"Application", "Security", "System", "All"};
+  filters_.emplace(EventPanel, captions, 5, [this] { RadioButton2Click(); });
+  for (int i = 0; i < 4; ++i) {
+    layout->addWidget(filters_->button(i));
+  }
+  filters_->checkCode(1);
+  colourPane(EventPanel, Qt::black, palette().color(QPalette::Button));
+  EventPanel->hide();
+}
+
+void EventLogPage::DetachModel() {
+  EventLog->setModel(nullptr);
+}
+
+EventFilter EventLogPage::SelectedEventFilter() const {
+  return static_cast<EventFilter>(filters_->checkedIndex());
+}
+
+void EventLogPage::ReactivateEventLogs() {
+  corvane::ReactivateEventLogs(*components_, state_);
+}
+
+void EventLogPage::FillEventList() {
+  QCoreApplication::processEvents();
+  EventLog->setUpdatesEnabled(false);
+  EventFillHooks hooks;
+  hooks.closing = [this] { return request_.Closing; };
+  hooks.progress = drawProgress;
+  hooks.messages = [] { QCoreApplication::processEvents(); };
+  model_->fill(*components_, SelectedEventFilter(), program_.FullRefresh, state_, hooks);
+  QCoreApplication::processEvents();
+  EventLog->setUpdatesEnabled(true);
+  ListCount2->setText(QString::number(model_->rowCount()));
+  ListCount2->repaint();
+}
+
+void EventLogPage::EventLogPageShown() {
+  if (model_->rowCount() == 0 && state_.EventListNeverFilled &&
+      program_.StartupSnapshotPath.empty()) {
+    launchRequest(ReqRefreshAll, {.FullRefresh = true, .RefreshAllViews = false});
+  } else {
+    EventLog->setFocus();
+  }
+}
+
+void EventLogPage::RefreshEventSelectionDetails() {
+  if (model_->rowCount() == 0 || !state_.EventLogsOpen) {
+    return;
+  }
+  if (!EventLog->selectionModel()->hasSelection()) {
+    const QSignalBlocker quiet(EventLog->selectionModel());
+    EventLog->setCurrentIndex(model_->index(0, 0));
+  }
+  EventLogSelectItem(true);
+}
+
+void EventLogPage::MakeSelectedRowCurrent() {
+  const QModelIndexList selected = EventLog->selectionModel()->selectedRows();
+  if (!selected.isEmpty()) {
+    EventLog->selectionModel()->setCurrentIndex(selected.first(), QItemSelectionModel::NoUpdate);
+  }
+}
+
+void EventLogPage::SelectFirstRow() {
+  if (model_->rowCount() > 0) {
+    EventLog->setCurrentIndex(model_->index(0, 0));
+  }
+}
+
+void EventLogPage::FocusList() {
+  EventLog->setFocus();
+}
+
+void EventLogPage::ClearEventLogCommand(EventFilter which) {
+  const ClearQuestion& question = clearQuestion(which);
+  if (dialogs_.messageBox(question.text, question.title, DialogIcon::Warning,
+                          DialogButtons::OkCancel) != DialogResult::Ok) {
+    return;
+  }
+  if (const std::optional<std::string> failure = ClearEventLogs(*components_, which)) {
+    dialogs_.messageBox(ClearFailedLead + *failure, "error", DialogIcon::Error, DialogButtons::Ok);
+  }
+  filters_->button(static_cast<int>(which))->setChecked(true);
+  launchRequest(ReqRefreshAll, {.FullRefresh = true, .RefreshAllViews = false});
+}
+
+void EventLogPage::StoreColumns(ColumnLayout& layout) const {
+  storeColumns(EventLog->header(), layout);
+}
+
+void EventLogPage::ApplyColumns(ColumnLayout& layout) {
+  applyColumns(EventLog, layout, [](int field, int width) {
+    const WidthLimits& limits = EventColumnLimits[field];
+    return std::clamp(width, limits.minimum, limits.maximum);
+  });
+}
+
+void EventLogPage::ApplyColours(const std::array<ColorCode, ColorItemCount>& colors) {
+  const QColor text = textColour(colors[ServicesListtext]);
+  const QColor background = backgroundColour(colors[ServicesListBk]);
+  setPaneColors(RefreshMsg3, text, background);
+  setPaneColors(EventLog, text, background);
+  setPaneColors(EventPanel, textColour(colors[FilterPaneltext]),
+                backgroundColour(colors[FilterPanelBk]));
+}
+
+void EventLogPage::EventLogSelectItem(bool selected) {
+  if (request_.Busy) {
+    return;
+  }
+  if (!selected) {
+    details_.ClearPaneAndExecutable();
+    return;
+  }
+  const QModelIndexList rows = EventLog->selectionModel()->selectedRows();
+  if (rows.isEmpty()) {
+    return;
+  }
+  const EventRow& row = model_->row(rows.first().row());
+  details_.ShowDescriptionText(QString(EventDescriptionHeading) + "\n");
+  try {
+    const EventDetails details = describeEventRow(*components_, row, machine_.messages());
+    details_.ShowEvent(details.group, details.lines);
+  } catch (const std::exception& failure) {
+    dialogs_.messageBox(failure.what(), "Corvane", DialogIcon::Error, DialogButtons::Ok);
+  }
+  details_.ClearPaneAndExecutable();
+}
+
+void EventLogPage::EventLogColumnClick(int column) {
+  // A fill in progress (it lets messages run) keeps the rows where it found them.
+  if (request_.Busy) {
+    return;
+  }
+  model_->columnClick(column);
+}
+
+int EventLogPage::EventLogCompare(int row1, int row2) const {
+  return model_->list().compare(model_->row(row1), model_->row(row2));
+}
+
+void EventLogPage::EventLogColumnDragged() {
+  const QHeaderView* header = EventLog->header();
+  for (int column = 0; column < EventColumnCount; ++column) {
+    // Each column is recognised by its caption.
+    const QString caption = model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    for (int field = 0; field < EventColumnCount; ++field) {
+      if (caption == EventColumns[static_cast<std::size_t>(field)].caption) {
+        state_.EventColumnPosition[static_cast<std::size_t>(field)] = header->visualIndex(column);
+      }
+    }
+  }
+}
+
+void EventLogPage::RadioButton2Click() {
+  onFilterChanged();
+}
+
+}  // namespace corvane

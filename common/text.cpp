@@ -25,6 +25,12 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+bool containsIgnoreCase(std::string_view text, std::string_view part) {
+  const auto found = std::search(text.begin(), text.end(), part.begin(), part.end(),
+                                 [](char a, char b) { return toLowerAscii(a) == toLowerAscii(b); });
+  return found != text.end() || part.empty();
+}
+
 std::size_t hashIgnoringCase(std::string_view text) {
   std::size_t hash = 14695981039346656037ull;
   for (const char c : text) {

@@ -17,6 +17,9 @@ inline char toLowerAscii(char c) {
 std::string toLowerAscii(std::string_view text);
 bool equalsIgnoreCase(std::string_view a, std::string_view b);
 
+// `part` occurs in `text`, letters compared without regard to case; an empty part always does.
+bool containsIgnoreCase(std::string_view text, std::string_view part);
+
 // A hash of a text without regard to case: texts equal by equalsIgnoreCase hash alike.
 std::size_t hashIgnoringCase(std::string_view text);
 

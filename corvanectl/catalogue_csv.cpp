@@ -2,34 +2,17 @@
 
 #include <initializer_list>
 
+#include "common/csv.h"
+
 namespace corvanectl {
 
 namespace {
 
 void writeRow(std::ostream& out, std::initializer_list<std::string_view> fields) {
-  bool first = true;
-  for (const std::string_view field : fields) {
-    if (!first)
-      out << ',';
-    out << csvField(field);
-    first = false;
-  }
-  out << '\n';
+  out << common::csvRecord(fields) << '\n';
 }
 
 }  // namespace
-
-std::string csvField(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos)
-    return std::string(text);
-  std::string quoted = "\"";
-  for (const char c : text) {
-    if (c == '"')
-      quoted += '"';
-    quoted += c;
-  }
-  return quoted + '"';
-}
 
 void writeServiceList(std::ostream& out, const corvane::Catalogue& catalogue,
                       const std::vector<std::size_t>& rows) {

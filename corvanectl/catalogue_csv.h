@@ -4,16 +4,11 @@
 #include <cstddef>
 #include <ostream>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "corvane/base/catalogue.h"
 
 namespace corvanectl {
-
-// The field as it stands, or in double quotes (inner ones doubled) when it holds a comma, a
-// double quote or a line break.
-std::string csvField(std::string_view text);
 
 // A header and one row per record of `rows` (indexes into the service table), in that order.
 void writeServiceList(std::ostream& out, const corvane::Catalogue& catalogue,

@@ -1,59 +1,33 @@
 #include "corvanectl/list_rows.h"
 
-#include <algorithm>
-#include <string_view>
-
-#include "common/text.h"
-#include "platform/types.h"
+#include "corvane/catalogue/service_search.h"
 
 namespace corvanectl {
 
 namespace {
 
-bool containsIgnoreCase(std::string_view text, std::string_view part) {
-  const auto found = std::search(
-      text.begin(), text.end(), part.begin(), part.end(),
-      [](char a, char b) { return common::toLowerAscii(a) == common::toLowerAscii(b); });
-  return found != text.end() || part.empty();
-}
-
-bool matchesSearch(const corvane::ServiceRecord& record, const std::string& text) {
-  return containsIgnoreCase(record.DisplayName, text) ||
-         containsIgnoreCase(record.ServiceName, text) ||
-         containsIgnoreCase(record.ExecutablePath, text) ||
-         containsIgnoreCase(record.DescriptionText, text);
-}
-
-bool inState(std::uint32_t state, StateFilter filter) {
-  namespace st = platform::state;
+corvane::ProblemView viewOf(StateFilter filter) {
   switch (filter) {
     case StateFilter::Stopped:
-      return state == st::Stopped;
+      return corvane::ProblemView::Stopped;
     case StateFilter::Running:
-      return state == st::Running;
+      return corvane::ProblemView::Running;
     case StateFilter::Paused:
-      return state == st::Paused;
+      return corvane::ProblemView::Paused;
     case StateFilter::Pending:
-      return state == st::StartPending || state == st::StopPending ||
-             state == st::ContinuePending || state == st::PausePending;
+      return corvane::ProblemView::Pending;
   }
-  return false;
+  return corvane::ProblemView::AllStates;
 }
 
 }  // namespace
 
 bool passesFilter(std::int32_t serviceType, ListFilter filter) {
-  switch (filter) {
-    case ListFilter::Services:
-      return serviceType != 1 && serviceType != 2;
-    case ListFilter::FileSystemDrivers:
-      return serviceType == 2;
-    case ListFilter::KernelDrivers:
-      return serviceType == 1;
-    case ListFilter::All:
-      return true;
-  }
-  return false;
+  corvane::ServiceRecord record;
+  record.ServiceType = serviceType;
+  // The filters are the service list's, numbered from 1 there.
+  return corvane::passesServFilter(record,
+                                   static_cast<corvane::ServFilter>(static_cast<int>(filter) + 1));
 }
 
 std::vector<std::size_t> selectedRows(const corvane::Catalogue& catalogue, const Options& options) {
@@ -61,8 +35,8 @@ std::vector<std::size_t> selectedRows(const corvane::Catalogue& catalogue, const
   for (std::size_t i = 0; i < catalogue.ServiceCount; ++i) {
     const corvane::ServiceRecord& record = catalogue.ServiceTable[i];
     if (passesFilter(record.ServiceType, options.filter) &&
-        (!options.search || matchesSearch(record, *options.search)) &&
-        (!options.state || inState(record.State, *options.state)) &&
+        (!options.search || corvane::matchesServiceSearch(record, *options.search)) &&
+        (!options.state || corvane::inProblemView(record, viewOf(*options.state))) &&
         (!options.startType || record.StartType == *options.startType)) {
       rows.push_back(i);
     }

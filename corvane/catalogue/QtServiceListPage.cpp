@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QVBoxLayout>
 
 #include "corvane/base/QtColors.h"
 #include "corvane/base/QtColumnLayout.h"
@@ -20,16 +21,51 @@ ServiceListPage::ServiceListPage(QtImageList& images, ProgramState& program, Req
                                  QWidget* parent)
     : QWidget(parent),
       request_(request),
+      catalogue_(program.catalogue),
       model_(new QtServiceListModel(images, program.ServSortColumn, this)) {
   setObjectName("TabServices");
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  buildSearchBar();
+  layout->addWidget(SearchBar);
   buildList();
   buildFilterStrip();
 }
 
+void ServiceListPage::buildSearchBar() {
+  SearchBar = new QWidget(this);
+  SearchBar->setObjectName("SearchBar");
+  auto* bar = new QHBoxLayout(SearchBar);
+  bar->setContentsMargins(2, 2, 2, 2);
+  bar->addStretch(1);
+  ProblemViews = new QComboBox(SearchBar);
+  ProblemViews->setObjectName("ProblemViews");
+  ProblemViews->setToolTip("List only the services in this state");
+  for (const char* caption : ProblemViewCaptions) {
+    ProblemViews->addItem(caption);
+  }
+  connect(ProblemViews, &QComboBox::currentIndexChanged, this, [this] { ApplySearch(); });
+  bar->addWidget(ProblemViews);
+  Search = new QLineEdit(SearchBar);
+  Search->setObjectName("Search");
+  Search->setPlaceholderText("Search (Ctrl+F)");
+  Search->setToolTip(
+      "List only the services whose display name, name, executable or "
+      "description holds this text");
+  Search->setClearButtonEnabled(true);
+  Search->setFixedWidth(220);
+  Search->installEventFilter(this);
+  connect(Search, &QLineEdit::textChanged, this, [this] { ApplySearch(); });
+  bar->addWidget(Search);
+}
+
 void ServiceListPage::buildList() {
-  auto* grid = new QGridLayout(this);
+  auto* listArea = new QWidget(this);
+  auto* grid = new QGridLayout(listArea);
   grid->setContentsMargins(0, 0, 0, 0);
-  ServList = new QTreeView(this);
+  static_cast<QVBoxLayout*>(layout())->addWidget(listArea, 1);
+  ServList = new QTreeView(listArea);
   ServList->setObjectName("ServList");
   ServList->setModel(model_);
   ServList->setRootIsDecorated(false);
@@ -66,7 +102,7 @@ void ServiceListPage::buildList() {
   ServList->installEventFilter(this);
   ServList->viewport()->installEventFilter(this);
   grid->addWidget(ServList, 0, 0);
-  RefreshMsg = coverPanel(this, "RefreshMsg");
+  RefreshMsg = coverPanel(listArea, "RefreshMsg");
   grid->addWidget(RefreshMsg, 0, 0);
 }
 
@@ -131,8 +167,16 @@ bool ServiceListPage::HasSelection() const {
 
 void ServiceListPage::SelectFirstRowIfNone() {
   if (!HasSelection()) {
-    ServList->setCurrentIndex(model_->index(0, 0));
+    ServList->setCurrentIndex(model_->index(FirstListedRow(), 0));
   }
+}
+
+int ServiceListPage::FirstListedRow() const {
+  int row = 0;
+  while (rowsHidden_ && row < model_->rowCount() && ServList->isRowHidden(row, {})) {
+    ++row;
+  }
+  return row;
 }
 
 void ServiceListPage::SelectRow(int row) {
@@ -162,9 +206,65 @@ ServListDiff ServiceListPage::Fill(const Catalogue& catalogue, bool full,
   const ServListDiff diff = model_->fill(catalogue, SelectedServFilter(), full, hooks);
   if (!diff.stoppedByClosing) {
     ServNo->setText(QString::number(catalogue.ServiceCount));
-    ListCount->setText(QString::number(model_->rowCount()));
+    ApplySearch();
   }
   return diff;
+}
+
+void ServiceListPage::ApplySearch() {
+  const std::string text = Search->text().toStdString();
+  const auto view = static_cast<ProblemView>(ProblemViews->currentIndex());
+  const bool searching = !text.empty() || view != ProblemView::AllStates;
+  if (!searching && !rowsHidden_) {
+    ListCount->setText(QString::number(model_->rowCount()));
+    return;
+  }
+  const std::vector<bool> listed = listedServiceRows(model_->list().rows(), catalogue_, text, view);
+  int count = 0;
+  for (std::size_t row = 0; row < listed.size(); ++row) {
+    ServList->setRowHidden(static_cast<int>(row), {}, !listed[row]);
+    count += listed[row] ? 1 : 0;
+  }
+  rowsHidden_ = searching;
+  const QModelIndexList selected = ServList->selectionModel()->selectedRows();
+  if (!selected.isEmpty() && ServList->isRowHidden(selected.first().row(), {})) {
+    ServList->clearSelection();
+  }
+  ListCount->setText(QString::number(count));
+}
+
+void ServiceListPage::FocusSearch() {
+  Search->setFocus();
+  Search->selectAll();
+}
+
+std::vector<std::vector<std::string>> ServiceListPage::ListedRows() const {
+  const QHeaderView* header = ServList->header();
+  std::vector<int> columns;
+  for (int position = 0; position < header->count(); ++position) {
+    const int column = header->logicalIndex(position);
+    if (!header->isSectionHidden(column)) {
+      columns.push_back(column);
+    }
+  }
+  std::vector<std::vector<std::string>> rows;
+  std::vector<std::string> captions;
+  for (const int column : columns) {
+    captions.push_back(ServColumns[static_cast<std::size_t>(column)].caption);
+  }
+  rows.push_back(std::move(captions));
+  for (int row = 0; row < model_->rowCount(); ++row) {
+    if (ServList->isRowHidden(row, {})) {
+      continue;
+    }
+    const ServRow& shown = model_->row(row);
+    std::vector<std::string> fields;
+    for (const int column : columns) {
+      fields.push_back(shown.texts[static_cast<std::size_t>(column)]);
+    }
+    rows.push_back(std::move(fields));
+  }
+  return rows;
 }
 
 void ServiceListPage::SetUpdatesEnabled(bool enabled) {
@@ -174,7 +274,7 @@ void ServiceListPage::SetUpdatesEnabled(bool enabled) {
 void ServiceListPage::SelectFirstRowQuietly() {
   if (model_->rowCount() > 0) {
     const QSignalBlocker quiet(ServList->selectionModel());
-    ServList->setCurrentIndex(model_->index(0, 0));
+    ServList->setCurrentIndex(model_->index(FirstListedRow(), 0));
   }
 }
 
@@ -248,7 +348,19 @@ bool ServiceListPage::eventFilter(QObject* watched, QEvent* event) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     ServListMouseDown(mouse->button(), mouse->globalPosition().toPoint());
   } else if (watched == ServList && event->type() == QEvent::KeyPress) {
-    ServListKeyPress(static_cast<QKeyEvent*>(event)->key());
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Menu ||
+        (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier)) {
+      const QRect current = ServList->visualRect(ServList->currentIndex());
+      onMenuKey(
+          ServList->viewport()->mapToGlobal(current.isValid() ? current.center() : QPoint(0, 0)));
+      return true;
+    }
+    ServListKeyPress(key->key());
+  } else if (watched == Search && event->type() == QEvent::KeyPress &&
+             static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    Search->clear();
+    return true;
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -1,9 +1,12 @@
-// The " Service List " page (TabServices): the list ServList with its cover panel, and the
-// services filter strip (Panel) that the main window shows in its page control's corner.
+// The " Service List " page (TabServices): the list ServList with its cover panel, the search
+// box and the problem views above it, and the services filter strip (Panel) that the main window
+// shows in its page control's corner.
 #pragma once
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTreeView>
 #include <array>
 #include <functional>
@@ -13,6 +16,7 @@
 #include "corvane/base/QtFilterButtons.h"
 #include "corvane/base/settings.h"
 #include "corvane/catalogue/Qt_service_list_model.h"
+#include "corvane/catalogue/service_search.h"
 
 namespace corvane {
 
@@ -56,6 +60,11 @@ class ServiceListPage : public QWidget {
 
   // The list's part of a fill: the rows, then the two counts unless the program began to close.
   ServListDiff Fill(const Catalogue& catalogue, bool full, const ServFillHooks& hooks);
+  // Lists only the rows the search box and the problem view let through, and counts them.
+  void ApplySearch();
+  void FocusSearch();
+  // The rows as listed (search, view, sort and column order), a header first.
+  std::vector<std::vector<std::string>> ListedRows() const;
   void SetUpdatesEnabled(bool enabled);
   // The first row becomes current without the selection handlers running.
   void SelectFirstRowQuietly();
@@ -76,6 +85,8 @@ class ServiceListPage : public QWidget {
   std::function<void(Qt::MouseButton, const QPoint&)> onMouseDown;
   // A filter button checked.
   std::function<void()> onFilterChanged;
+  // The keyboard's menu key or Shift+F10 on the list: the menu's screen position.
+  std::function<void(const QPoint&)> onMenuKey;
 
   void ServListColumnClick(int column);
   void ServListColumnDragged();
@@ -90,12 +101,21 @@ class ServiceListPage : public QWidget {
 
  private:
   void buildList();
+  void buildSearchBar();
   void buildFilterStrip();
+  // The first row the search lets through (the row count when none is).
+  int FirstListedRow() const;
 
   RequestState& request_;
+  const Catalogue& catalogue_;
   QtServiceListModel* model_;
   std::array<int, ServColumnCount> columnPositions_{0, 1, 2, 3, 4, 5, 6};
+  // Some rows may be hidden by the last search; without one the list touches no row.
+  bool rowsHidden_ = false;
 
+  QWidget* SearchBar = nullptr;
+  QComboBox* ProblemViews = nullptr;
+  QLineEdit* Search = nullptr;
   QTreeView* ServList = nullptr;
   QLabel* RefreshMsg = nullptr;
   QWidget* Panel = nullptr;

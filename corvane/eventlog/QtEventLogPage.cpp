@@ -4,7 +4,9 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QSignalBlocker>
+#include <QVBoxLayout>
 
 #include "corvane/base/QtColors.h"
 #include "corvane/base/QtColumnLayout.h"
@@ -13,6 +15,7 @@
 #include "corvane/base/request_state.h"
 #include "corvane/catalogue/QtDetailsArea.h"
 #include "corvane/eventlog/event_description.h"
+#include "corvane/eventlog/event_search.h"
 #include "platform/platform.h"
 
 namespace corvane {
@@ -40,14 +43,38 @@ EventLogPage::EventLogPage(platform::Platform& machine, Dialogs& dialogs, QtImag
       model_(new QtEventListModel(images, machine.clock(), program.EventSortColumn,
                                   state_.EventSortFlag, this)) {
   setObjectName("TabEventLog");
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  buildSearchBar();
+  layout->addWidget(SearchBar);
   buildList();
   buildFilterStrip();
 }
 
+void EventLogPage::buildSearchBar() {
+  SearchBar = new QWidget(this);
+  SearchBar->setObjectName("EventSearchBar");
+  auto* bar = new QHBoxLayout(SearchBar);
+  bar->setContentsMargins(2, 2, 2, 2);
+  bar->addStretch(1);
+  EventSearch = new QLineEdit(SearchBar);
+  EventSearch->setObjectName("EventSearch");
+  EventSearch->setPlaceholderText("Search (Ctrl+F)");
+  EventSearch->setToolTip("List only the events whose source, user or description holds this text");
+  EventSearch->setClearButtonEnabled(true);
+  EventSearch->setFixedWidth(220);
+  EventSearch->installEventFilter(this);
+  connect(EventSearch, &QLineEdit::textChanged, this, [this] { ApplySearch(); });
+  bar->addWidget(EventSearch);
+}
+
 void EventLogPage::buildList() {
-  auto* grid = new QGridLayout(this);
+  auto* listArea = new QWidget(this);
+  auto* grid = new QGridLayout(listArea);
   grid->setContentsMargins(0, 0, 0, 0);
-  EventLog = new QTreeView(this);
+  static_cast<QVBoxLayout*>(layout())->addWidget(listArea, 1);
+  EventLog = new QTreeView(listArea);
   EventLog->setObjectName("EventLog");
   EventLog->setModel(model_);
   EventLog->setRootIsDecorated(false);
@@ -81,7 +108,7 @@ void EventLogPage::buildList() {
             EventLogSelectItem(!selected.isEmpty());
           });
   grid->addWidget(EventLog, 0, 0);
-  RefreshMsg3 = coverPanel(this, "RefreshMsg3");
+  RefreshMsg3 = coverPanel(listArea, "RefreshMsg3");
   grid->addWidget(RefreshMsg3, 0, 0);
 }
 
@@ -127,8 +154,78 @@ void EventLogPage::FillEventList() {
   model_->fill(*components_, SelectedEventFilter(), program_.FullRefresh, state_, hooks);
   QCoreApplication::processEvents();
   EventLog->setUpdatesEnabled(true);
-  ListCount2->setText(QString::number(model_->rowCount()));
+  ApplySearch();
   ListCount2->repaint();
+}
+
+void EventLogPage::ApplySearch() {
+  const std::string text = EventSearch->text().toStdString();
+  if (text.empty() && !rowsHidden_) {
+    ListCount2->setText(QString::number(model_->rowCount()));
+    return;
+  }
+  const auto descriptionOf = [this](const EventRow& row) {
+    try {
+      return describeEventRow(*components_, row, machine_.messages()).lines;
+    } catch (const std::exception&) {
+      return std::vector<std::string>{};  // the record is gone: nothing to find in it
+    }
+  };
+  const std::vector<bool> listed = listedEventRows(model_->list(), text, descriptionOf,
+                                                   [] { QCoreApplication::processEvents(); });
+  int count = 0;
+  for (std::size_t row = 0; row < listed.size(); ++row) {
+    EventLog->setRowHidden(static_cast<int>(row), {}, !listed[row]);
+    count += listed[row] ? 1 : 0;
+  }
+  rowsHidden_ = !text.empty();
+  const QModelIndexList selected = EventLog->selectionModel()->selectedRows();
+  if (!selected.isEmpty() && EventLog->isRowHidden(selected.first().row(), {})) {
+    EventLog->clearSelection();
+  }
+  ListCount2->setText(QString::number(count));
+}
+
+void EventLogPage::FocusSearch() {
+  EventSearch->setFocus();
+  EventSearch->selectAll();
+}
+
+std::vector<std::vector<std::string>> EventLogPage::ListedRows() const {
+  const QHeaderView* header = EventLog->header();
+  std::vector<int> columns;
+  for (int position = 0; position < header->count(); ++position) {
+    const int column = header->logicalIndex(position);
+    if (!header->isSectionHidden(column)) {
+      columns.push_back(column);
+    }
+  }
+  std::vector<std::vector<std::string>> rows;
+  std::vector<std::string> captions;
+  for (const int column : columns) {
+    captions.push_back(EventColumns[static_cast<std::size_t>(column)].caption);
+  }
+  rows.push_back(std::move(captions));
+  for (int row = 0; row < model_->rowCount(); ++row) {
+    if (EventLog->isRowHidden(row, {})) {
+      continue;
+    }
+    std::vector<std::string> fields;
+    for (const int column : columns) {
+      fields.push_back(model_->list().text(model_->row(row), column));
+    }
+    rows.push_back(std::move(fields));
+  }
+  return rows;
+}
+
+bool EventLogPage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == EventSearch && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    EventSearch->clear();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void EventLogPage::EventLogPageShown() {

@@ -1,16 +1,19 @@
 // The " Event Log " page (TabEventLog): the list EventLog of the three logs' records with its
-// cover panel, the event filter strip (EventPanel) that the main window shows in its page
-// control's corner, the event-log components ELapp, ELsec and ELsys and the clear commands. The
-// selected record is described in the details area.
+// cover panel and the search box above it, the event filter strip (EventPanel) that the main window
+// shows in its page control's corner, the event-log components ELapp, ELsec and ELsys and the clear
+// commands. The selected record is described in the details area.
 #pragma once
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QTreeView>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "corvane/base/QtFilterButtons.h"
 #include "corvane/base/dialogs.h"
@@ -62,6 +65,11 @@ class EventLogPage : public QWidget {
   void MakeSelectedRowCurrent();
   void SelectFirstRow();
   void FocusList();
+  // Lists only the rows the search box lets through, and counts them.
+  void ApplySearch();
+  void FocusSearch();
+  // The rows as listed (search, sort and column order), a header first.
+  std::vector<std::vector<std::string>> ListedRows() const;
   // The clear command for one log or all: confirmation, clearing, then a refresh of the page.
   void ClearEventLogCommand(EventFilter which);
 
@@ -84,8 +92,10 @@ class EventLogPage : public QWidget {
   void RadioButton2Click();
 
  private:
+  void buildSearchBar();
   void buildList();
   void buildFilterStrip();
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   platform::Platform& machine_;
   Dialogs& dialogs_;
@@ -97,6 +107,11 @@ class EventLogPage : public QWidget {
   EventLogState state_;
   QtEventListModel* model_;
 
+  // Some rows may be hidden by the last search; without one the list touches no row.
+  bool rowsHidden_ = false;
+
+  QWidget* SearchBar = nullptr;
+  QLineEdit* EventSearch = nullptr;
   QTreeView* EventLog = nullptr;
   QLabel* RefreshMsg3 = nullptr;
   QWidget* EventPanel = nullptr;

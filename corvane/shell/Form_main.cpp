@@ -15,7 +15,10 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 
+#include "common/atomic_file.h"
+#include "common/csv.h"
 #include "corvane/base/QtPanes.h"
+#include "corvane/base/file_paths.h"
 #include "corvane/base/help_launch.h"
 #include "corvane/base/program_state.h"
 #include "corvane/base/request_state.h"
@@ -79,6 +82,7 @@ TMainForm::TMainForm(platform::Platform& machine, Dialogs& dialogs, ProgramState
   buildPages();
   buildMenus();
   buildContextMenus();
+  buildServiceMenu();
   ConnectEventLogCommands();
   ConnectServiceCommands();
   ConnectGroupsAndTrees();
@@ -259,6 +263,9 @@ void TMainForm::buildPages() {
     ServListMouseDown(button, position);
   };
   servicePage_->onFilterChanged = [this] { RefreshForFilter(); };
+  servicePage_->onMenuKey = [this](const QPoint& position) {
+    ServListMouseDown(Qt::RightButton, position);
+  };
 }
 
 void TMainForm::buildMenus() {
@@ -267,6 +274,8 @@ void TMainForm::buildMenus() {
   mTake->setShortcut(QKeySequence("Ctrl+T"));
   mLoad = FileMenu->addAction("&Load SnapShot");
   mLoad->setShortcut(QKeySequence("Ctrl+L"));
+  mExportList = FileMenu->addAction("Export List...");
+  connect(mExportList, &QAction::triggered, this, &TMainForm::mExportListClick);
   mSettings = FileMenu->addAction("&Settings");
   mSettings->setShortcut(QKeySequence("Ctrl+P"));
   connect(mSettings, &QAction::triggered, this, &TMainForm::SpeedButton8Click);
@@ -330,6 +339,11 @@ void TMainForm::buildMenus() {
   }
   EventLogMenu->menuAction()->setVisible(false);
 
+  mSearch = new QAction("Search", this);
+  mSearch->setShortcut(QKeySequence("Ctrl+F"));
+  connect(mSearch, &QAction::triggered, this, &TMainForm::mSearchClick);
+  addAction(mSearch);
+
   HelpMenu = menuBar()->addMenu(" &Help ");
   mHelpContext = HelpMenu->addAction("&Help");
   ContextHelp1 = HelpMenu->addAction("&Context Help");
@@ -348,6 +362,25 @@ void TMainForm::buildMenus() {
       action->setEnabled(false);
     }
   }
+}
+
+void TMainForm::buildServiceMenu() {
+  ServiceMenu = new QMenu(" &Service ", this);
+  ServiceMenu->setObjectName("ServiceMenu");
+  menuBar()->insertMenu(HelpMenu->menuAction(), ServiceMenu);
+  PopupItems[PopupStart]->setShortcut(QKeySequence("Ctrl+Shift+S"));
+  PopupItems[PopupStop]->setShortcut(QKeySequence("Ctrl+Shift+T"));
+  PopupItems[PopupRestart]->setShortcut(QKeySequence("Ctrl+Shift+R"));
+  PopupItems[PopupProperties]->setShortcut(QKeySequence("Alt+Return"));
+  // The same commands as the pop-up menu: they are enabled and checked together.
+  for (const PopupEntry entry :
+       {PopupStart, PopupRestart, PopupPause, PopupStop, PopupSeparatorAfterStop, PopupBoot,
+        PopupSystem, PopupAutomatic, PopupManual, PopupDisable, PopupSeparatorAfterDisable,
+        PopupUnInstall, PopupSaveRegEntry}) {
+    ServiceMenu->addAction(PopupItems[entry]);
+  }
+  ServiceMenu->addSeparator();
+  ServiceMenu->addAction(PopupItems[PopupProperties]);
 }
 
 void TMainForm::buildContextMenus() {
@@ -591,6 +624,48 @@ void TMainForm::mRefreshClick() {
 
 void TMainForm::RefreshClick() {
   commands_->Refresh();
+}
+
+void TMainForm::mExportListClick() {
+  std::vector<std::vector<std::string>> rows;
+  std::string fileName;
+  if (ActivePage() == MainPage::ServiceList) {
+    rows = servicePage_->ListedRows();
+    fileName = "services.csv";
+  } else if (ActivePage() == MainPage::EventLog) {
+    rows = eventPage_->ListedRows();
+    fileName = "events.csv";
+  } else {
+    return;
+  }
+  FileDialogRequest request;
+  request.title = "Export List";
+  request.fileName = fileName;
+  request.defaultExtension = "csv";
+  request.filter = "CSV files (*.csv)|*.csv";
+  const std::optional<std::string> path = dialogs_.saveFile(request);
+  if (!path) {
+    return;
+  }
+  std::vector<std::vector<std::string_view>> records;
+  records.reserve(rows.size());
+  for (const std::vector<std::string>& row : rows) {
+    records.emplace_back(row.begin(), row.end());
+  }
+  try {
+    common::writeFileAtomically(pathOf(*path), common::csvDocument(records));
+  } catch (const std::exception& failure) {
+    dialogs_.messageBox(std::string("Unable to export the list:\n") + failure.what(), "error",
+                        DialogIcon::Error, DialogButtons::Ok);
+  }
+}
+
+void TMainForm::mSearchClick() {
+  if (ActivePage() == MainPage::ServiceList) {
+    servicePage_->FocusSearch();
+  } else if (ActivePage() == MainPage::EventLog) {
+    eventPage_->FocusSearch();
+  }
 }
 
 void TMainForm::mExitClick() {

@@ -122,6 +122,10 @@ class TMainForm : public QMainWindow, public MainWindowView, public SnapshotWind
   void ShowConsole1Click();
   void mRefreshClick();
   void RefreshClick();
+  // "Export List...": the active list's rows as listed, into a CSV file.
+  void mExportListClick();
+  // Ctrl+F: the search box of the active page.
+  void mSearchClick();
   void mExitClick();
   void RadioButton1Click();
   void mServicesClick();
@@ -284,6 +288,7 @@ class TMainForm : public QMainWindow, public MainWindowView, public SnapshotWind
   QMenu* FileMenu = nullptr;
   QAction* mTake = nullptr;
   QAction* mLoad = nullptr;
+  QAction* mExportList = nullptr;
   QAction* mSettings = nullptr;
   QAction* mExit = nullptr;
   QMenu* ViewMenu = nullptr;
@@ -296,6 +301,9 @@ class TMainForm : public QMainWindow, public MainWindowView, public SnapshotWind
   QAction* ShowSnapShor1 = nullptr;
   QMenu* EventLogMenu = nullptr;
   std::array<QAction*, 4> ClearItems{};  // Clear1, Clear2, Clear3, ClearEventLogALL1
+  // The service commands of the pop-up menu, with their shortcuts.
+  QMenu* ServiceMenu = nullptr;
+  QAction* mSearch = nullptr;
   QMenu* HelpMenu = nullptr;
   QAction* mHelpContext = nullptr;
   QAction* ContextHelp1 = nullptr;
@@ -332,6 +340,7 @@ class TMainForm : public QMainWindow, public MainWindowView, public SnapshotWind
   void buildToolBar();
   void buildPages();
   void buildMenus();
+  void buildServiceMenu();
   void buildContextMenus();
   QObject* control(MainControl which) const;
   // Commands whose windows and routines are not part of the program yet stay disabled.

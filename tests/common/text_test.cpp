@@ -86,6 +86,20 @@ TEST(Text, ParseIntegerTakesDecimalOrHexadecimal) {
   }
 }
 
+TEST(Text, ContainsIgnoreCaseFindsAPartAnywhere) {
+  struct Case {
+    const char* text;
+    const char* part;
+    bool found;
+  };
+  for (const Case& c : {Case{"Print Spooler", "spool", true},
+                        Case{"Print Spooler", "SPOOLER", true}, Case{"Print Spooler", "t S", true},
+                        Case{"Print Spooler", "spools", false}, Case{"abc", "", true},
+                        Case{"", "", true}, Case{"", "a", false}, Case{"ab", "abc", false}}) {
+    EXPECT_EQ(common::containsIgnoreCase(c.text, c.part), c.found) << c.text << " / " << c.part;
+  }
+}
+
 TEST(CompareServTextTest, CaseDecidesOnlyBetweenOtherwiseEqualTexts) {
   EXPECT_LT(common::compareServText("alerter", "Browser"), 0);
   EXPECT_LT(common::compareServText("abc", "ABC"), 0);

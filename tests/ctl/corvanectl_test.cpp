@@ -209,17 +209,6 @@ TEST(CorvanectlCommandLineTest, CommandsOperandsAndOptions) {
   }
 }
 
-TEST(CorvanectlCsvTest, FieldsAreQuotedOnlyWhenTheyMustBe) {
-  struct Case {
-    std::string text, field;
-  };
-  for (const Case& c : {Case{"plain", "plain"}, Case{"", ""}, Case{" - none - ", " - none - "},
-                        Case{"a,b", "\"a,b\""}, Case{"say \"hi\"", "\"say \"\"hi\"\"\""},
-                        Case{"two\nlines", "\"two\nlines\""}, Case{"cr\r", "\"cr\r\""}}) {
-    EXPECT_EQ(csvField(c.text), c.field) << c.text;
-  }
-}
-
 TEST(CorvanectlCsvTest, FiltersAsTheServiceList) {
   struct Case {
     std::int32_t type;

@@ -1,7 +1,7 @@
 #include "corvanectl/service_operations.h"
 
-#include "corvane/catalogue/catalogue_lookups.h"
 #include "corvane/base/request_state.h"
+#include "corvane/catalogue/catalogue_lookups.h"
 #include "corvane/engine/service_commands.h"
 #include "corvanectl/command_questions.h"
 #include "corvanectl/request_runner.h"
@@ -73,7 +73,8 @@ int runServiceOperation(Session& session, const Options& options) {
                                 [&](std::int32_t code, corvane::RefreshFlags flags) {
                                   submitted = code;
                                   runner.Run(code, flags);
-                                }};
+                                },
+                                {}};
   CommandQuestions questions(session.dialogs,
                              options.enable || options.withDependents || options.yes);
   // Boot and System need no option: the start-type warnings are not asked.

@@ -74,6 +74,9 @@ struct ProgramState {
   // or BatchModeStates).
   std::size_t BatchCount = 0;
   int BatchMode = 0;
+  // The key names a command runs on when several services are selected, in list order; emptied
+  // by the request that runs them.
+  std::vector<std::string> BulkServiceNames;
 
   // The settings of settings.ini (corvane/base/settings.h): read at the first showing of the
   // main window, changed by the settings dialog, written by "&Save" and the close.

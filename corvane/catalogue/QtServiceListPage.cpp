@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "corvane/base/QtColors.h"
 #include "corvane/base/QtColumnLayout.h"
@@ -73,7 +74,7 @@ void ServiceListPage::buildList() {
   ServList->setUniformRowHeights(true);
   ServList->setAllColumnsShowFocus(true);
   ServList->setSelectionBehavior(QAbstractItemView::SelectRows);
-  ServList->setSelectionMode(QAbstractItemView::SingleSelection);
+  ServList->setSelectionMode(QAbstractItemView::ExtendedSelection);
   ServList->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ServList->setContextMenuPolicy(Qt::NoContextMenu);
   ServList->setIconSize(QSize(16, 16));
@@ -144,21 +145,46 @@ ServFilter ServiceListPage::SelectedServFilter() const {
   return static_cast<ServFilter>(filters_->checkedIndex() + 1);
 }
 
+int ServiceListPage::SelectedRow() const {
+  const QItemSelectionModel* selection = ServList->selectionModel();
+  const QModelIndex current = selection->currentIndex();
+  if (current.isValid() && selection->isRowSelected(current.row(), {})) {
+    return current.row();
+  }
+  const QModelIndexList selected = selection->selectedRows();
+  return selected.isEmpty() ? -1 : selected.first().row();
+}
+
 std::optional<std::string> ServiceListPage::SelectedServiceName() const {
-  const QModelIndexList selected = ServList->selectionModel()->selectedRows();
-  if (selected.isEmpty()) {
+  const int row = SelectedRow();
+  if (row < 0) {
     return std::nullopt;
   }
-  return model_->row(selected.first().row()).serviceName();
+  return model_->row(row).serviceName();
 }
 
 const ServRow* ServiceListPage::SelectedServiceRow() const {
-  const QModelIndexList selected = ServList->selectionModel()->selectedRows();
-  if (selected.isEmpty()) {
+  const int row = SelectedRow();
+  if (row < 0) {
     return nullptr;
   }
-  const ServRow& row = model_->row(selected.first().row());
-  return row.hasCells ? &row : nullptr;
+  const ServRow& shown = model_->row(row);
+  return shown.hasCells ? &shown : nullptr;
+}
+
+std::vector<const ServRow*> ServiceListPage::SelectedServiceRows() const {
+  std::vector<int> rows;
+  for (const QModelIndex& index : ServList->selectionModel()->selectedRows()) {
+    rows.push_back(index.row());
+  }
+  std::sort(rows.begin(), rows.end());
+  std::vector<const ServRow*> selected;
+  for (const int row : rows) {
+    if (model_->row(row).hasCells) {
+      selected.push_back(&model_->row(row));
+    }
+  }
+  return selected;
 }
 
 bool ServiceListPage::HasSelection() const {
@@ -191,9 +217,10 @@ void ServiceListPage::ClearSelection() {
 }
 
 void ServiceListPage::MakeSelectedRowCurrent() {
-  const QModelIndexList selected = ServList->selectionModel()->selectedRows();
-  if (!selected.isEmpty()) {
-    ServList->selectionModel()->setCurrentIndex(selected.first(), QItemSelectionModel::NoUpdate);
+  const int row = SelectedRow();
+  if (row >= 0) {
+    ServList->selectionModel()->setCurrentIndex(model_->index(row, 0),
+                                                QItemSelectionModel::NoUpdate);
   }
 }
 
@@ -226,8 +253,8 @@ void ServiceListPage::ApplySearch() {
     count += listed[row] ? 1 : 0;
   }
   rowsHidden_ = searching;
-  const QModelIndexList selected = ServList->selectionModel()->selectedRows();
-  if (!selected.isEmpty() && ServList->isRowHidden(selected.first().row(), {})) {
+  const int selected = SelectedRow();
+  if (selected >= 0 && ServList->isRowHidden(selected, {})) {
     ServList->clearSelection();
   }
   ListCount->setText(QString::number(count));

@@ -48,6 +48,8 @@ class ServiceListPage : public QWidget {
   std::optional<std::string> SelectedServiceName() const;
   // The selected row when it stands for a service (the error row does not).
   const ServRow* SelectedServiceRow() const;
+  // Every selected row that stands for a service, in list order.
+  std::vector<const ServRow*> SelectedServiceRows() const;
   bool HasSelection() const;
   // Without a selection, the first row becomes the current and selected one.
   void SelectFirstRowIfNone();
@@ -103,6 +105,9 @@ class ServiceListPage : public QWidget {
   void buildList();
   void buildSearchBar();
   void buildFilterStrip();
+  // The row the details show: the current row when it is selected, else the first selected
+  // one; -1 without a selection.
+  int SelectedRow() const;
   // The first row the search lets through (the row count when none is).
   int FirstListedRow() const;
 

@@ -4,13 +4,14 @@
 #include <exception>
 
 #include "corvane/catalogue/catalogue_lookups.h"
+#include "corvane/engine/bulk_request.h"
 #include "corvane/engine/error_messages.h"
 #include "corvane/engine/registry_backup.h"
+#include "corvane/engine/run_batch.h"
 #include "corvane/engine/service_pause.h"
 #include "corvane/engine/service_restart.h"
 #include "corvane/engine/service_start_stop.h"
 #include "corvane/engine/start_type_change.h"
-#include "corvane/engine/run_batch.h"
 
 namespace corvane {
 
@@ -225,6 +226,10 @@ void batch::Execute() {
 
 void batch::Dispatch() {
   const std::int32_t code = Request().OperationCode;
+  if (IsStartTypeCode(code) && !context_.program.BulkServiceNames.empty()) {
+    RunOnEachService(*this);
+    return;
+  }
   if (IsStartTypeCode(code)) {
     ChangeStartTypeRequest(*this, static_cast<std::uint32_t>(code));
     RefreshCatalogue();
@@ -249,6 +254,10 @@ void batch::Dispatch() {
     case ReqAutoAndStart:
     case ReqManualAndStop:
     case ReqManualAndStart:
+      if (!context_.program.BulkServiceNames.empty()) {
+        RunOnEachService(*this);
+        return;
+      }
       SingleServiceRequest();
       return;
     case ReqUninstall:
@@ -288,9 +297,21 @@ void batch::RefreshRequest() {
 }
 
 void batch::SingleServiceRequest() {
-  const std::int32_t code = Request().OperationCode;
   ResolveSelectedService();
   ConsoleProgressToMinimum();
+  if (RunServiceOperation(Request().OperationCode) == -1) {
+    ConsoleWrite("\n");
+    EndWithRefresh();
+    return;
+  }
+  ConsoleProgressToMaximum();
+  ReactivateEventLogs();
+  RefreshCatalogue();
+  ConsoleWrite("\n");
+  EndQuietly();
+}
+
+std::int32_t batch::RunServiceOperation(std::int32_t code) {
   ConsoleWrite("\nservice: " + Request().RequestDisplayName);
   switch (code) {
     case ReqStart:
@@ -343,16 +364,7 @@ void batch::SingleServiceRequest() {
       result = PauseOrResume(*this);
       break;
   }
-  if (result == -1) {
-    ConsoleWrite("\n");
-    EndWithRefresh();
-    return;
-  }
-  ConsoleProgressToMaximum();
-  ReactivateEventLogs();
-  RefreshCatalogue();
-  ConsoleWrite("\n");
-  EndQuietly();
+  return result;
 }
 
 void batch::SnapshotRefreshRequest() {

@@ -55,6 +55,9 @@ class batch : public Thread {
   void ResolveSelectedService();
   // Draws ProgressPercent into the status bar.
   void ShowProgress();
+  // The console lines and the operation of a run command (ReqStart to ReqManualAndStart) on the
+  // service the request names; -1 when the operation failed.
+  std::int32_t RunServiceOperation(std::int32_t code);
 
   // The endings of a request: console progress to its maximum, event-log reactivation and
   // catalogue refresh, clean-up; hide the console under AutoHide, clean-up; clean-up alone.

@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "common/text.h"
-#include "corvane/catalogue/catalogue_lookups.h"
 #include "corvane/base/request_state.h"
+#include "corvane/catalogue/catalogue_lookups.h"
 #include "platform/types.h"
 
 namespace corvane {
@@ -34,7 +34,35 @@ const ServiceRecord* ServiceCommands::FindRecord(const std::string& serviceName)
   return found < 0 ? nullptr : &catalogue.ServiceTable[static_cast<std::size_t>(found)];
 }
 
+bool ServiceCommands::RunOnSelection(std::int32_t code, const std::string& verb) {
+  const std::vector<SelectedService> selected =
+      window_.selectedServices ? window_.selectedServices() : std::vector<SelectedService>{};
+  if (selected.size() < 2) {
+    return false;
+  }
+  std::string names;
+  for (const SelectedService& service : selected) {
+    names += "\n    " + service.caption;
+  }
+  const DialogResult answer = dialogs_.messageBox(
+      verb + " these " + std::to_string(selected.size()) + " services ?\n" + names,
+      "Several services", DialogIcon::Question, DialogButtons::YesNo);
+  if (answer != DialogResult::Yes) {
+    return true;
+  }
+  program_.BulkServiceNames.clear();
+  for (const SelectedService& service : selected) {
+    program_.BulkServiceNames.push_back(service.name);
+  }
+  const bool startType = code >= ReqStartTypeBoot && code <= ReqStartTypeDisabled;
+  window_.launchRequest(code, {.FullRefresh = false, .RefreshAllViews = !startType});
+  return true;
+}
+
 void ServiceCommands::Start() {
+  if (RunOnSelection(ReqStart, "Start")) {
+    return;
+  }
   window_.refreshSelectionDetails();
   const std::optional<SelectedService> selected = window_.selectedService();
   if (!selected || !common::equalsIgnoreCase(selected->startTypeText, "disabled")) {
@@ -51,14 +79,21 @@ void ServiceCommands::Start() {
 }
 
 void ServiceCommands::Restart() {
-  SubmitRunCommand(ReqRestart);
+  if (!RunOnSelection(ReqRestart, "Restart")) {
+    SubmitRunCommand(ReqRestart);
+  }
 }
 
 void ServiceCommands::PauseResume() {
-  SubmitRunCommand(ReqPauseResume);
+  if (!RunOnSelection(ReqPauseResume, "Pause or resume")) {
+    SubmitRunCommand(ReqPauseResume);
+  }
 }
 
 void ServiceCommands::Stop() {
+  if (RunOnSelection(ReqStop, "Stop")) {
+    return;
+  }
   const std::optional<SelectedService> selected = window_.selectedService();
   const ServiceRecord* record = selected ? FindRecord(selected->name) : nullptr;
   if (record == nullptr) {
@@ -98,6 +133,13 @@ void ServiceCommands::Stop() {
 }
 
 void ServiceCommands::SetStartType(std::uint32_t startType) {
+  static const char* const words[] = {"Set to 'boot'", "Set to 'system'", "Set to 'automatic'",
+                                      "Set to 'manual'", "Disable"};
+  if (startType <= platform::start::Disabled &&
+      RunOnSelection(static_cast<std::int32_t>(startType), words[startType])) {
+    window_.refreshSelectionDetails();
+    return;
+  }
   const char* warning = nullptr;
   if (startType == platform::start::Boot || startType == platform::start::System)
     warning = ReservedModesWarning;

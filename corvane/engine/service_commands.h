@@ -6,10 +6,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "corvane/engine/request_launcher.h"
 #include "corvane/base/dialogs.h"
 #include "corvane/base/program_state.h"
+#include "corvane/engine/request_launcher.h"
 
 namespace corvane {
 
@@ -29,6 +30,9 @@ struct CommandWindow {
   std::function<std::optional<SelectedService>()> selectedService;
   // LaunchRequest; dropped requests are lost without notice.
   std::function<void(std::int32_t, RefreshFlags)> launchRequest;
+  // Every selected service of the service list, in list order, where several rows may be
+  // selected; unset where one service at most is.
+  std::function<std::vector<SelectedService>()> selectedServices;
 };
 
 class ServiceCommands {
@@ -54,6 +58,9 @@ class ServiceCommands {
  private:
   // Submits with FullRefresh cleared and RefreshAllViews set (the run commands).
   void SubmitRunCommand(std::int32_t code);
+  // With several services selected: one question naming them all, then one request that runs
+  // `code` on each in list order. False when fewer than two are selected (nothing was done).
+  bool RunOnSelection(std::int32_t code, const std::string& verb);
   const ServiceRecord* FindRecord(const std::string& serviceName) const;
 
   CommandWindow window_;

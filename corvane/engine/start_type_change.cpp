@@ -40,9 +40,13 @@ std::string StartTypeWord(std::uint32_t startType) {
 }
 
 void ChangeStartTypeRequest(batch& worker, std::uint32_t startType) {
+  worker.ResolveSelectedService();
+  ChangeStartType(worker, startType);
+}
+
+void ChangeStartType(batch& worker, std::uint32_t startType) {
   platform::Scm& scm = worker.Context().scm;
   RequestState& request = worker.Request();
-  worker.ResolveSelectedService();
   worker.ConsoleWrite("\nservice: " + request.RequestDisplayName);
   worker.ConsoleWrite("\nsetting starttype: " + StartTypeWord(startType));
 

@@ -14,6 +14,8 @@ std::string StartTypeWord(std::uint32_t startType);
 // Request codes 0 to 4 up to the closing of the service handle; the caller then refreshes the
 // catalogue and ends quietly. Failures are shown in boxes and on the console.
 void ChangeStartTypeRequest(batch& worker, std::uint32_t startType);
+// The same for the service the request names (RequestServiceName, RequestDisplayName).
+void ChangeStartType(batch& worker, std::uint32_t startType);
 
 // The start-type step of ReqAutoAndStart, ReqManualAndStop and ReqManualAndStart, on the
 // request's connection. Failures are shown in boxes only; the request goes on in every case.

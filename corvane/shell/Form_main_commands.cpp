@@ -13,6 +13,15 @@ void TMainForm::ConnectServiceCommands() {
   CommandWindow window;
   window.refreshSelectionDetails = [this] { RefreshSelectionDetails(); };
   window.selectedService = [this] { return CommandTarget(); };
+  window.selectedServices = [this] {
+    std::vector<SelectedService> selected;
+    if (ActivePage() == MainPage::ServiceList) {
+      for (const ServRow* row : servicePage_->SelectedServiceRows()) {
+        selected.push_back({row->serviceName(), row->texts[0], row->texts[ServStartTypeColumn]});
+      }
+    }
+    return selected;
+  };
   window.launchRequest = [this](std::int32_t code, RefreshFlags flags) {
     LaunchRequest(code, flags);
   };

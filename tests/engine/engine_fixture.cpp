@@ -127,8 +127,10 @@ platform::Processes& EngineWorld::WorkerProcesses() {
 void EngineWorld::RunRequest(std::int32_t code) {
   request.WorkerIdle = false;
   batch worker(code, Context(inlineUi));
+  running_ = &worker;
   worker.Resume();
   worker.WaitFor();
+  running_ = nullptr;
 }
 
 batch& EngineWorld::Worker(std::int32_t code) {

@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "corvane/base/program_state.h"
+#include "corvane/base/request_state.h"
+#include "corvane/base/worker_host.h"
 #include "corvane/engine/Thread_batch.h"
 #include "corvane/engine/main_window_view.h"
-#include "corvane/base/request_state.h"
 #include "corvane/engine/worker_context.h"
-#include "corvane/base/worker_host.h"
-#include "corvane/base/program_state.h"
 #include "platform/clock.h"
 #include "platform/sim/message_table.h"
 #include "platform/sim/registry_tree.h"
@@ -115,6 +115,8 @@ class RecordingHost : public WorkerHost {
   int processMessagesCalls = 0;
   // Runs during ProcessMessages, as a click would.
   std::function<void()> onProcessMessages;
+  // Runs after each console line is recorded, as a click on the console would.
+  std::function<void(const std::string&)> onLine;
 
   std::string Console() const {
     std::string text;
@@ -140,6 +142,8 @@ class RecordingHost : public WorkerHost {
   void AppendConsoleLine(const std::string& line) override {
     lines.push_back(line);
     events.push_back("line:" + line);
+    if (onLine)
+      onLine(line);
   }
   void ShowConsole() override {
     consoleVisible = true;
@@ -204,6 +208,8 @@ class EngineWorld {
   // Creates the worker for `code` as the launcher would and runs it to its end with every
   // hand-over inline. The worker's termination handler is not installed.
   void RunRequest(std::int32_t code);
+  // The worker RunRequest runs, while it runs.
+  batch* RunningWorker() { return running_; }
   // A worker that is never started, for calling the operations on the test's thread.
   batch& Worker(std::int32_t code = ReqStart);
 
@@ -238,6 +244,7 @@ class EngineWorld {
   std::unique_ptr<platform::sim::SimProcesses> simProcesses_;
   std::unique_ptr<RecordingHost> host_;
   std::unique_ptr<batch> worker_;
+  batch* running_ = nullptr;
 };
 
 class EngineTest : public ::testing::Test, public EngineWorld {};

@@ -54,16 +54,9 @@ std::int32_t PauseOrResume(batch& worker) {
   platform::Scm& scm = worker.Context().scm;
   RequestState& request = worker.Request();
   OpenedService service(scm, request.ScmHandle, request.RequestServiceName, request.ServiceHandle);
-  if (!service) {
-    worker.ConsoleWriteError("\nerror: can't open service", scm.lastError());
-    return -1;
-  }
   platform::ServiceStatus status;
-  if (!scm.queryServiceStatus(service.Handle(), status)) {
-    worker.ConsoleWriteError("\nerror querying status", scm.lastError());
-    worker.ConsoleWrite("\nservice state not changed");
+  if (!ReadStatusOfOpened(worker, service, "\nerror: can't open service", StateNotChanged, status))
     return -1;
-  }
   if (status.currentState == platform::state::Paused) {
     if (!scm.controlService(service.Handle(), platform::control::Continue, status)) {
       worker.ConsoleWriteError("\nerror: can't resume service", scm.lastError());

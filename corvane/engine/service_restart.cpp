@@ -72,16 +72,9 @@ std::int32_t RestartService(batch& worker, const std::string& serviceName) {
   }
   const std::string display = catalogue.ServiceTable[static_cast<std::size_t>(found)].DisplayName;
   OpenedService service(scm, request.ScmHandle, request.RequestServiceName, request.ServiceHandle);
-  if (!service) {
-    worker.ConsoleWriteError("\nerror: can't open service", scm.lastError());
-    return -1;
-  }
   platform::ServiceStatus status;
-  if (!scm.queryServiceStatus(service.Handle(), status)) {
-    worker.ConsoleWriteError("\nerror querying status", scm.lastError());
-    worker.ConsoleWrite("\nservice state not changed");
+  if (!ReadStatusOfOpened(worker, service, "\nerror: can't open service", StateNotChanged, status))
     return -1;
-  }
   if (!scm.controlService(service.Handle(), platform::control::Stop, status)) {
     worker.ConsoleWriteError("\nerror: can't stop service", scm.lastError());
     return -1;
@@ -92,11 +85,8 @@ std::int32_t RestartService(batch& worker, const std::string& serviceName) {
 
   worker.ConsoleWrite("\nservice stopped; restarting...");
   worker.Context().clock.sleep(MinPollInterval);
-  if (!scm.queryServiceStatus(service.Handle(), status)) {
-    worker.ConsoleWriteError("\nerror querying status", scm.lastError());
-    worker.ConsoleWrite("\nservice state not changed");
+  if (!ReadStatus(worker, service.Handle(), StateNotChanged, status))
     return -1;
-  }
   if (!scm.startService(service.Handle())) {
     worker.ConsoleWriteError("\nerror: can't restart service", scm.lastError());
     return -1;

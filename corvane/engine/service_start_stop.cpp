@@ -52,17 +52,9 @@ class TreeService {
       return;
     }
     service_.emplace(scm, worker.Request().ScmHandle, entry_->serviceName, handle_);
-    if (!*service_) {
-      worker.ConsoleWriteError("\nerror: can't open service " + entry_->displayName,
-                               scm.lastError());
-      return;
-    }
-    if (!scm.queryServiceStatus(service_->Handle(), status_)) {
-      worker.ConsoleWriteError("\nerror querying status - service state not changed !",
-                               scm.lastError());
-      return;
-    }
-    ready_ = true;
+    ready_ =
+        ReadStatusOfOpened(worker, *service_, "\nerror: can't open service " + entry_->displayName,
+                           {"\nerror querying status - service state not changed !"}, status_);
   }
   TreeService(const TreeService&) = delete;
   TreeService& operator=(const TreeService&) = delete;

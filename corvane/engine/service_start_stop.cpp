@@ -176,6 +176,20 @@ std::optional<std::int32_t> ArriveToStart(batch& worker, TreeService& service, b
   return std::nullopt;
 }
 
+// Both trees wait alike: while the service is in the control's pending state, allowing at
+// least 3000 ms without a new check point.
+constexpr WaitPolicy TreeWait{
+    .whilePending = true,
+    .readsBeforeSleeping = true,
+    .progressSlowsPastHalf = true,
+    .firstPollDelay = FirstPollDelay,
+    .pollFromWaitHint = true,
+    .noProgressLimit = NoProgressLimit{.hintFloor = 3000, .hintFactor = WaitHintFactor},
+    .zeroCheckPointEnds = false,
+    .watchesTermination = false,
+    .timeOutsWithExitCode = true,
+    .queryFailure = {"\nerror querying status !"}};
+
 std::int32_t Start(batch& worker, TreeService& service, bool top) {
   platform::Scm& scm = worker.Context().scm;
   const std::string& display = service.Entry().displayName;
@@ -187,14 +201,11 @@ std::int32_t Start(batch& worker, TreeService& service, bool top) {
   }
   worker.ConsoleWrite(top ? "\nstarting: " + display + " ..."
                           : "\ndependency -> starting: " + display + " ...");
-  const PendingWaitResult wait = WaitWhilePending(
-      worker, service.Handle(), platform::state::StartPending, platform::state::Running,
-      {"\nservice pending timed out.", "\nerror querying status !",
-       "\nservice did not respond in a timely fashion."},
-      status);
-  if (wait == PendingWaitResult::Failed)
+  if (!WaitForService(
+          worker, service.Handle(), TreeWait,
+          {.pending = platform::state::StartPending, .target = platform::state::Running}, status))
     return -1;
-  if (wait == PendingWaitResult::Settled && status.currentState != platform::state::Running) {
+  if (status.currentState != platform::state::Running) {
     if (status.currentState == platform::state::Stopped && status.win32ExitCode == 0) {
       worker.ConsoleWrite(
           "\nservice started and then stopped. some services stop automatically if they have "
@@ -228,14 +239,13 @@ std::int32_t Stop(batch& worker, TreeService& service, bool top) {
   }
   worker.ConsoleWrite(top ? "\nstopping: " + display + " ..."
                           : "\ndependent -> stopping: " + display + " ...");
-  const PendingWaitResult wait = WaitWhilePending(
-      worker, service.Handle(), platform::state::StopPending, platform::state::Stopped,
-      {"\nservice pending timed out !", "\nerror querying status !",
-       "\nservice did not respond in a timely fashion."},
-      status);
-  if (wait == PendingWaitResult::Failed)
+  if (!WaitForService(worker, service.Handle(), TreeWait,
+                      {.pending = platform::state::StopPending,
+                       .target = platform::state::Stopped,
+                       .pendingTimedOut = "\nservice pending timed out !"},
+                      status))
     return -1;
-  if (wait == PendingWaitResult::Settled && status.currentState != platform::state::Stopped) {
+  if (status.currentState != platform::state::Stopped) {
     worker.ConsoleWriteError("\nerror: service did not stop !", status.win32ExitCode);
     return -1;
   }

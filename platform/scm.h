@@ -48,6 +48,8 @@ std::size_t enumEntryBytes(std::string_view serviceName, std::string_view displa
 std::size_t configBytes(const ServiceConfig& config);
 
 // Every call reports failure through its result; lastError() then holds the platform's number.
+// It is kept per thread, as the platform keeps it: a call made on another thread (the worker's or
+// the user-interface thread's) never changes what this thread reads.
 // Texts are UTF-8.
 class Scm {
  public:

@@ -4,49 +4,53 @@
 
 #include "corvane/engine/Thread_batch.h"
 #include "corvane/engine/service_handle.h"
+#include "corvane/engine/service_wait.h"
 
 namespace corvane {
 
 namespace {
 
-constexpr std::uint32_t ZeroCheckPointPause = MinPollInterval;
+// No time limit but the progress bar's: a check point of 0 or the console's button end the wait,
+// whose polls keep the interval the last computed one.
+constexpr WaitPolicy PauseWait{.whilePending = false,
+                               .readsBeforeSleeping = false,
+                               .progressSlowsPastHalf = false,
+                               .firstPollDelay = 0,
+                               .pollFromWaitHint = false,
+                               .noProgressLimit = std::nullopt,
+                               .zeroCheckPointEnds = true,
+                               .watchesTermination = true,
+                               .timeOutsWithExitCode = false,
+                               .queryFailure = {"\nerror querying status"}};
 
-// `done` completes "\nservice successfully ", `control` names the control in the failure line.
-std::int32_t WaitForState(batch& worker, platform::ScHandle service, std::uint32_t target,
-                          const std::string& done, const std::string& control,
-                          platform::ServiceStatus& status) {
-  platform::Scm& scm = worker.Context().scm;
-  platform::Clock& clock = worker.Context().clock;
-  const auto query = [&] {
-    if (scm.queryServiceStatus(service, status))
-      return true;
-    worker.ConsoleWriteError("\nerror querying status", scm.lastError());
-    return false;
-  };
-  while (status.currentState != target) {
-    if (worker.AdvanceConsoleProgress(ProgressStep) > 100) {
-      worker.ConsoleWrite("\nservice pending timed out.");
-      return -1;
-    }
-    clock.sleep(worker.Request().PollInterval);
-    if (!query())
-      return -1;
-    if (status.checkPoint == 0) {
-      clock.sleep(ZeroCheckPointPause);
-      if (!query())
-        return -1;
-      if (status.currentState == target)
-        break;
-      worker.ConsoleWrite("\nCheckPoint set to zero.");
-      worker.ConsoleWrite("\n" + control + " control probably failed.");
-      return -1;
-    }
-    if (worker.Terminated())
-      return -1;
-  }
-  worker.ConsoleWrite("\nservice successfully " + done);
-  return 0;
-}
+// A pause of a running service or the continuation of a paused one.
+struct Turn {
+  std::uint32_t from;
+  std::uint32_t control;
+  const char* refused;
+  const char* waiting;
+  WaitGoal goal;
+  const char* done;  // completes "\nservice successfully "
+};
+
+constexpr Turn Turns[] = {
+    {platform::state::Paused,
+     platform::control::Continue,
+     "\nerror: can't resume service",
+     "\nwaiting service to resume...",
+     {.pending = platform::state::ContinuePending,
+      .target = platform::state::Running,
+      .control = "resume"},
+     "resumed"},
+    {platform::state::Running,
+     platform::control::Pause,
+     "\nerror: can't pause service",
+     "\nwaiting service to pause...",
+     {.pending = platform::state::PausePending,
+      .target = platform::state::Paused,
+      .control = "pause"},
+     "paused."},
+};
 
 }  // namespace
 
@@ -54,35 +58,21 @@ std::int32_t PauseOrResume(batch& worker) {
   platform::Scm& scm = worker.Context().scm;
   RequestState& request = worker.Request();
   OpenedService service(scm, request.ScmHandle, request.RequestServiceName, request.ServiceHandle);
-  if (!service) {
-    worker.ConsoleWriteError("\nerror: can't open service", scm.lastError());
-    return -1;
-  }
   platform::ServiceStatus status;
-  if (!scm.queryServiceStatus(service.Handle(), status)) {
-    worker.ConsoleWriteError("\nerror querying status", scm.lastError());
-    worker.ConsoleWrite("\nservice state not changed");
+  if (!ReadStatusOfOpened(worker, service, "\nerror: can't open service", StateNotChanged, status))
     return -1;
-  }
-  if (status.currentState == platform::state::Paused) {
-    if (!scm.controlService(service.Handle(), platform::control::Continue, status)) {
-      worker.ConsoleWriteError("\nerror: can't resume service", scm.lastError());
+  for (const Turn& turn : Turns) {
+    if (status.currentState != turn.from)
+      continue;
+    if (!scm.controlService(service.Handle(), turn.control, status)) {
+      worker.ConsoleWriteError(turn.refused, scm.lastError());
       return -1;
     }
-    worker.ConsoleWrite("\nwaiting service to resume...");
-    worker.EnableConsoleButton();
-    return WaitForState(worker, service.Handle(), platform::state::Running, "resumed", "resume",
-                        status);
-  }
-  if (status.currentState == platform::state::Running) {
-    if (!scm.controlService(service.Handle(), platform::control::Pause, status)) {
-      worker.ConsoleWriteError("\nerror: can't pause service", scm.lastError());
+    worker.ConsoleWrite(turn.waiting);
+    if (!WaitForService(worker, service.Handle(), PauseWait, turn.goal, status))
       return -1;
-    }
-    worker.ConsoleWrite("\nwaiting service to pause...");
-    worker.EnableConsoleButton();
-    return WaitForState(worker, service.Handle(), platform::state::Paused, "paused.", "pause",
-                        status);
+    worker.ConsoleWrite(std::string("\nservice successfully ") + turn.done);
+    return 0;
   }
   worker.ConsoleWrite("\nerror: the service is neither running nor paused; no control sent.");
   return -1;

@@ -52,17 +52,9 @@ class TreeService {
       return;
     }
     service_.emplace(scm, worker.Request().ScmHandle, entry_->serviceName, handle_);
-    if (!*service_) {
-      worker.ConsoleWriteError("\nerror: can't open service " + entry_->displayName,
-                               scm.lastError());
-      return;
-    }
-    if (!scm.queryServiceStatus(service_->Handle(), status_)) {
-      worker.ConsoleWriteError("\nerror querying status - service state not changed !",
-                               scm.lastError());
-      return;
-    }
-    ready_ = true;
+    ready_ =
+        ReadStatusOfOpened(worker, *service_, "\nerror: can't open service " + entry_->displayName,
+                           {"\nerror querying status - service state not changed !"}, status_);
   }
   TreeService(const TreeService&) = delete;
   TreeService& operator=(const TreeService&) = delete;
@@ -80,14 +72,69 @@ class TreeService {
   bool ready_ = false;
 };
 
+// What differs between starting a service of a tree and stopping one, once its list is done.
+struct TreeControl {
+  bool (*send)(platform::Scm& scm, platform::ScHandle service, platform::ServiceStatus& status);
+  const char* refused;     // + display name
+  const char* topLine;     // + display name + " ..."
+  const char* nestedLine;  // + display name + " ..."
+  WaitGoal goal;
+  // Written with the exit code when the service settled in another state than the goal's.
+  const char* notReached;
+  // Written instead when it settled stopped with exit code 0; nullptr: no such case.
+  const char* stoppedQuietly;
+  const char* succeeded;  // of the top-level service; a nested one ends with " done."
+};
+
+// Both trees wait alike: while the service is in the control's pending state, allowing at
+// least 3000 ms without a new check point.
+constexpr WaitPolicy TreeWait{
+    .whilePending = true,
+    .readsBeforeSleeping = true,
+    .progressSlowsPastHalf = true,
+    .firstPollDelay = FirstPollDelay,
+    .pollFromWaitHint = true,
+    .noProgressLimit = NoProgressLimit{.hintFloor = 3000, .hintFactor = WaitHintFactor},
+    .zeroCheckPointEnds = false,
+    .watchesTermination = false,
+    .timeOutsWithExitCode = true,
+    .queryFailure = {"\nerror querying status !"}};
+
+// Sends the tree's control to a service whose list is done and judges the state it settles in.
+std::int32_t SendAndWait(batch& worker, TreeService& service, bool top,
+                         const TreeControl& control) {
+  platform::Scm& scm = worker.Context().scm;
+  const std::string& display = service.Entry().displayName;
+  platform::ServiceStatus& status = service.Status();
+  worker.AdvanceConsoleProgress(ProgressStep);
+  if (!control.send(scm, service.Handle(), status)) {
+    worker.ConsoleWriteError(control.refused + display, scm.lastError());
+    return -1;
+  }
+  worker.ConsoleWrite((top ? control.topLine : control.nestedLine) + display + " ...");
+  if (!WaitForService(worker, service.Handle(), TreeWait, control.goal, status))
+    return -1;
+  if (status.currentState != control.goal.target) {
+    if (control.stoppedQuietly != nullptr && status.currentState == platform::state::Stopped &&
+        status.win32ExitCode == 0) {
+      worker.ConsoleWrite(control.stoppedQuietly);
+    } else {
+      worker.ConsoleWriteError(control.notReached, status.win32ExitCode);
+    }
+    return -1;
+  }
+  worker.ConsoleWrite(top ? control.succeeded : " done.");
+  return 0;
+}
+
 // What differs between the start tree and the stop tree. A service is first opened; `arrive`
 // may then end its visit with a result (already in the wanted state, or a failure); otherwise
-// the services of its list are visited in turn, each with its own list first, and `act` gives
-// its result.
+// the services of its list are visited in turn, each with its own list first, and then `control`
+// is sent to it.
 struct TreeSteps {
   std::vector<std::string> ServiceEntry::*list;
   std::optional<std::int32_t> (*arrive)(batch& worker, TreeService& service, bool top);
-  std::int32_t (*act)(batch& worker, TreeService& service, bool top);
+  TreeControl control;
   // A list of dependencies also names groups, which are only named on the console.
   bool namesGroups;
   const char* notFoundLine;
@@ -151,7 +198,7 @@ std::int32_t WalkTree(batch& worker, const std::string& name, bool top, const Tr
       }
       continue;
     }
-    result = steps.act(worker, visit.service, visit.top);
+    result = SendAndWait(worker, visit.service, visit.top, steps.control);
     onPath.erase(common::toLowerAscii(visit.service.Entry().serviceName));
     path.pop_back();
     if (path.empty())
@@ -184,38 +231,6 @@ std::optional<std::int32_t> ArriveToStart(batch& worker, TreeService& service, b
   return std::nullopt;
 }
 
-std::int32_t Start(batch& worker, TreeService& service, bool top) {
-  platform::Scm& scm = worker.Context().scm;
-  const std::string& display = service.Entry().displayName;
-  platform::ServiceStatus& status = service.Status();
-  worker.AdvanceConsoleProgress(ProgressStep);
-  if (!scm.startService(service.Handle())) {
-    worker.ConsoleWriteError("\nerror: can't start service " + display, scm.lastError());
-    return -1;
-  }
-  worker.ConsoleWrite(top ? "\nstarting: " + display + " ..."
-                          : "\ndependency -> starting: " + display + " ...");
-  const PendingWaitResult wait = WaitWhilePending(
-      worker, service.Handle(), platform::state::StartPending, platform::state::Running,
-      {"\nservice pending timed out.", "\nerror querying status !",
-       "\nservice did not respond in a timely fashion."},
-      status);
-  if (wait == PendingWaitResult::Failed)
-    return -1;
-  if (wait == PendingWaitResult::Settled && status.currentState != platform::state::Running) {
-    if (status.currentState == platform::state::Stopped && status.win32ExitCode == 0) {
-      worker.ConsoleWrite(
-          "\nservice started and then stopped. some services stop automatically if they have "
-          "nothing to do.");
-    } else {
-      worker.ConsoleWriteError("\nerror: service did not start", status.win32ExitCode);
-    }
-    return -1;
-  }
-  worker.ConsoleWrite(top ? "\nservice successfully started." : " done.");
-  return 0;
-}
-
 std::optional<std::int32_t> ArriveToStop(batch& worker, TreeService& service, bool top) {
   if (service.Status().currentState == platform::state::Stopped) {
     worker.ConsoleWrite(top ? "\nalready stopped."
@@ -225,44 +240,43 @@ std::optional<std::int32_t> ArriveToStop(batch& worker, TreeService& service, bo
   return std::nullopt;
 }
 
-std::int32_t Stop(batch& worker, TreeService& service, bool top) {
-  platform::Scm& scm = worker.Context().scm;
-  const std::string& display = service.Entry().displayName;
-  platform::ServiceStatus& status = service.Status();
-  worker.AdvanceConsoleProgress(ProgressStep);
-  if (!scm.controlService(service.Handle(), platform::control::Stop, status)) {
-    worker.ConsoleWriteError("\nerror: can't stop service " + display, scm.lastError());
-    return -1;
-  }
-  worker.ConsoleWrite(top ? "\nstopping: " + display + " ..."
-                          : "\ndependent -> stopping: " + display + " ...");
-  const PendingWaitResult wait = WaitWhilePending(
-      worker, service.Handle(), platform::state::StopPending, platform::state::Stopped,
-      {"\nservice pending timed out !", "\nerror querying status !",
-       "\nservice did not respond in a timely fashion."},
-      status);
-  if (wait == PendingWaitResult::Failed)
-    return -1;
-  if (wait == PendingWaitResult::Settled && status.currentState != platform::state::Stopped) {
-    worker.ConsoleWriteError("\nerror: service did not stop !", status.win32ExitCode);
-    return -1;
-  }
-  worker.ConsoleWrite(top ? "\nservice successfully stopped." : " done.");
-  return 0;
-}
-
-constexpr TreeSteps StartTree{.list = &ServiceEntry::dependencies,
-                              .arrive = ArriveToStart,
-                              .act = Start,
-                              .namesGroups = true,
-                              .notFoundLine = "\nerror dependency not found: ",
-                              .failedLine = "\nerror starting dependency: "};
-constexpr TreeSteps StopTree{.list = &ServiceEntry::dependents,
-                             .arrive = ArriveToStop,
-                             .act = Stop,
-                             .namesGroups = false,
-                             .notFoundLine = "\nerror dependent not found: ",
-                             .failedLine = "\nerror stopping dependent: "};
+constexpr TreeSteps StartTree{
+    .list = &ServiceEntry::dependencies,
+    .arrive = ArriveToStart,
+    .control = {.send = [](platform::Scm& scm, platform::ScHandle service,
+                           platform::ServiceStatus&) { return scm.startService(service); },
+                .refused = "\nerror: can't start service ",
+                .topLine = "\nstarting: ",
+                .nestedLine = "\ndependency -> starting: ",
+                .goal = {.pending = platform::state::StartPending,
+                         .target = platform::state::Running},
+                .notReached = "\nerror: service did not start",
+                .stoppedQuietly = "\nservice started and then stopped. some services "
+                                  "stop automatically if they have nothing to do.",
+                .succeeded = "\nservice successfully started."},
+    .namesGroups = true,
+    .notFoundLine = "\nerror dependency not found: ",
+    .failedLine = "\nerror starting dependency: "};
+constexpr TreeSteps StopTree{
+    .list = &ServiceEntry::dependents,
+    .arrive = ArriveToStop,
+    .control = {.send =
+                    [](platform::Scm& scm, platform::ScHandle service,
+                       platform::ServiceStatus& status) {
+                      return scm.controlService(service, platform::control::Stop, status);
+                    },
+                .refused = "\nerror: can't stop service ",
+                .topLine = "\nstopping: ",
+                .nestedLine = "\ndependent -> stopping: ",
+                .goal = {.pending = platform::state::StopPending,
+                         .target = platform::state::Stopped,
+                         .pendingTimedOut = "\nservice pending timed out !"},
+                .notReached = "\nerror: service did not stop !",
+                .stoppedQuietly = nullptr,
+                .succeeded = "\nservice successfully stopped."},
+    .namesGroups = false,
+    .notFoundLine = "\nerror dependent not found: ",
+    .failedLine = "\nerror stopping dependent: "};
 
 }  // namespace
 

@@ -1,61 +1,78 @@
 #include "corvane/engine/service_wait.h"
 
 #include <algorithm>
+#include <string>
 
 #include "corvane/engine/Thread_batch.h"
 
 namespace corvane {
 
-namespace {
-// A service that reports no wait hint (or a shorter one) gets this long without progress.
-constexpr std::uint32_t MinimumWaitHint = 3000;
-// The first look at the status after a control.
-constexpr std::uint32_t FirstPollDelay = 100;
-}  // namespace
-
-PendingWaitResult WaitWhilePending(batch& worker, platform::ScHandle service, std::uint32_t pending,
-                                   std::uint32_t target, const PendingWaitTexts& texts,
-                                   platform::ServiceStatus& status) {
-  platform::Scm& scm = worker.Context().scm;
+bool WaitForService(batch& worker, platform::ScHandle service, const WaitPolicy& policy,
+                    const WaitGoal& goal, platform::ServiceStatus& status) {
   platform::Clock& clock = worker.Context().clock;
   RequestState& request = worker.Request();
-  const auto query = [&] {
-    if (scm.queryServiceStatus(service, status))
-      return true;
-    worker.ConsoleWriteError(texts.queryFailed, scm.lastError());
+  const auto read = [&] { return ReadStatus(worker, service, policy.queryFailure, status); };
+  const auto waiting = [&] {
+    return policy.whilePending ? status.currentState == goal.pending
+                               : status.currentState != goal.target;
+  };
+  const auto timedOut = [&](const std::string& line) {
+    if (policy.timeOutsWithExitCode)
+      worker.ConsoleWriteError(line, status.win32ExitCode);
+    else
+      worker.ConsoleWrite(line);
     return false;
   };
 
-  if (!query())
-    return PendingWaitResult::Failed;
+  if (policy.readsBeforeSleeping && !read())
+    return false;
   worker.EnableConsoleButton();
-  clock.sleep(FirstPollDelay);
+  if (policy.firstPollDelay > 0)
+    clock.sleep(policy.firstPollDelay);
   std::uint32_t waitStart = clock.tickCount();
   std::uint32_t lastCheckPoint = status.checkPoint;
 
-  while (status.currentState == pending) {
-    if (worker.AdvanceConsoleProgressInWait() > 100) {
-      worker.ConsoleWriteError(texts.pendingTimedOut, status.win32ExitCode);
-      return PendingWaitResult::Failed;
-    }
-    if (!query())
-      return PendingWaitResult::Failed;
-    request.PollInterval = std::clamp(status.waitHint / 10, MinPollInterval, MaxPollInterval);
+  while (waiting()) {
+    const int position = policy.progressSlowsPastHalf ? worker.AdvanceConsoleProgressInWait()
+                                                      : worker.AdvanceConsoleProgress(ProgressStep);
+    if (position > 100)
+      return timedOut(goal.pendingTimedOut);
+    if (policy.readsBeforeSleeping && !read())
+      return false;
+    if (policy.pollFromWaitHint)
+      request.PollInterval = std::clamp(status.waitHint / 10, MinPollInterval, MaxPollInterval);
     clock.sleep(request.PollInterval);
+    if (!policy.readsBeforeSleeping && !read())
+      return false;
+
+    if (policy.zeroCheckPointEnds && status.checkPoint == 0) {
+      clock.sleep(MinPollInterval);
+      if (!read())
+        return false;
+      if (status.currentState == goal.target)
+        return true;
+      worker.ConsoleWrite("\nCheckPoint set to zero.");
+      worker.ConsoleWrite(std::string("\n") + goal.control + " control probably failed.");
+      return false;
+    }
+    if (policy.watchesTermination && worker.Terminated())
+      return false;
+    if (!policy.noProgressLimit)
+      continue;
     if (status.checkPoint > lastCheckPoint) {
       waitStart = clock.tickCount();
       lastCheckPoint = status.checkPoint;
       continue;
     }
-    const std::uint32_t waitHint = std::max(status.waitHint, MinimumWaitHint);
-    if (clock.tickCount() - waitStart <= waitHint * WaitHintFactor)
+    const NoProgressLimit& limit = *policy.noProgressLimit;
+    if (clock.tickCount() - waitStart <=
+        std::max(status.waitHint, limit.hintFloor) * limit.hintFactor)
       continue;
-    if (status.currentState == target)
-      return PendingWaitResult::Succeeded;
-    worker.ConsoleWriteError(texts.noResponse, status.win32ExitCode);
-    return PendingWaitResult::Failed;
+    if (status.currentState == goal.target)
+      return true;
+    return timedOut("\nservice did not respond in a timely fashion.");
   }
-  return query() ? PendingWaitResult::Settled : PendingWaitResult::Failed;
+  return !policy.readsBeforeSleeping || read();
 }
 
 }  // namespace corvane

@@ -10,6 +10,10 @@ namespace platform::win32 {
 
 namespace {
 
+// Per thread, as the platform keeps it: the worker and the user-interface thread share one
+// provider, and each reads the error of its own last call.
+thread_local std::uint32_t threadLastError = 0;
+
 SC_HANDLE toHandle(ScHandle handle) {
   return reinterpret_cast<SC_HANDLE>(handle);
 }
@@ -71,7 +75,7 @@ void* Win32Scm::answerBuffer(std::size_t bytes) {
 }
 
 bool Win32Scm::result(bool succeeded) {
-  lastError_ = succeeded ? 0 : GetLastError();
+  threadLastError = succeeded ? 0 : GetLastError();
   return succeeded;
 }
 
@@ -105,7 +109,7 @@ bool Win32Scm::enumServicesStatus(ScHandle manager, std::uint32_t types, std::ui
     bytesNeeded = succeeded ? 0 : needed;
     resumeIndex = succeeded ? 0 : resume;
   }
-  lastError_ = error;
+  threadLastError = error;
   return succeeded;
 }
 
@@ -123,7 +127,7 @@ bool Win32Scm::enumerateWhole(ScHandle manager, std::uint32_t types, std::uint32
         all.push_back(entryOf(answer[i]));
       return result(true);
     }
-    if (!result(false) && lastError_ != ERROR_MORE_DATA)
+    if (!result(false) && threadLastError != ERROR_MORE_DATA)
       return false;
     size = std::max<DWORD>(size * 2, needed);
   }
@@ -146,7 +150,7 @@ bool Win32Scm::enumerateByIndex(ScHandle manager, std::uint32_t types, std::uint
   for (std::size_t rest = index; rest < all.size(); ++rest)
     bytesNeeded += wideEntryBytes(all[rest]);
   resumeIndex = index < all.size() ? static_cast<std::uint32_t>(index) : 0;
-  lastError_ = index < all.size() ? ERROR_MORE_DATA : 0;
+  threadLastError = index < all.size() ? ERROR_MORE_DATA : 0;
   return index == all.size();
 }
 
@@ -163,7 +167,7 @@ bool Win32Scm::queryServiceConfig(ScHandle service, std::size_t bufferSize, Serv
   auto* answer = static_cast<QUERY_SERVICE_CONFIGW*>(answerBuffer(size));
   DWORD needed = 0;
   if (!result(QueryServiceConfigW(toHandle(service), answer, size, &needed) != FALSE)) {
-    if (lastError_ == ERROR_INSUFFICIENT_BUFFER)
+    if (threadLastError == ERROR_INSUFFICIENT_BUFFER)
       bytesNeeded = needed;
     return false;
   }
@@ -191,9 +195,9 @@ bool Win32Scm::queryServiceStatus(ScHandle service, ServiceStatus& status) {
 bool Win32Scm::controlService(ScHandle service, std::uint32_t control, ServiceStatus& status) {
   SERVICE_STATUS answer{};
   const bool succeeded = result(ControlService(toHandle(service), control, &answer) != FALSE);
-  if (succeeded || lastError_ == ERROR_DEPENDENT_SERVICES_RUNNING ||
-      lastError_ == ERROR_INVALID_SERVICE_CONTROL ||
-      lastError_ == ERROR_SERVICE_CANNOT_ACCEPT_CTRL) {
+  if (succeeded || threadLastError == ERROR_DEPENDENT_SERVICES_RUNNING ||
+      threadLastError == ERROR_INVALID_SERVICE_CONTROL ||
+      threadLastError == ERROR_SERVICE_CANNOT_ACCEPT_CTRL) {
     status = statusOf(answer);
   }
   return succeeded;
@@ -218,7 +222,7 @@ bool Win32Scm::closeServiceHandle(ScHandle handle) {
 }
 
 std::uint32_t Win32Scm::lastError() const {
-  return lastError_;
+  return threadLastError;
 }
 
 }  // namespace platform::win32

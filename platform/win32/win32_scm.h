@@ -40,7 +40,6 @@ class Win32Scm : public Scm {
                         std::size_t& bytesNeeded, std::uint32_t& resumeIndex);
 
   std::vector<std::uint64_t> buffer_;
-  std::uint32_t lastError_ = 0;
   // Wine answers a partial list without moving the resume handle, and starts every enumeration
   // from the first service: followed as it stands, a caller would page forever.
   bool resumeIgnored_ = false;

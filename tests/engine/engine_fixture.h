@@ -194,6 +194,48 @@ class RecordingHost : public WorkerHost {
   ProgramState& program_;
 };
 
+// Passes every call to another manager; a test overrides the calls it changes.
+class ForwardingScm : public platform::Scm {
+ public:
+  explicit ForwardingScm(platform::Scm& inner) : inner_(inner) {}
+  platform::ScHandle openSCManager(std::uint32_t access) override {
+    return inner_.openSCManager(access);
+  }
+  bool enumServicesStatus(platform::ScHandle manager, std::uint32_t types, std::uint32_t states,
+                          std::size_t bufferSize, std::vector<platform::EnumServiceEntry>& entries,
+                          std::size_t& bytesNeeded, std::uint32_t& resumeIndex) override {
+    return inner_.enumServicesStatus(manager, types, states, bufferSize, entries, bytesNeeded,
+                                     resumeIndex);
+  }
+  platform::ScHandle openService(platform::ScHandle manager, const std::string& name,
+                                 std::uint32_t access) override {
+    return inner_.openService(manager, name, access);
+  }
+  bool queryServiceConfig(platform::ScHandle service, std::size_t bufferSize,
+                          platform::ServiceConfig& config, std::size_t& bytesNeeded) override {
+    return inner_.queryServiceConfig(service, bufferSize, config, bytesNeeded);
+  }
+  bool queryServiceStatus(platform::ScHandle service, platform::ServiceStatus& status) override {
+    return inner_.queryServiceStatus(service, status);
+  }
+  bool controlService(platform::ScHandle service, std::uint32_t control,
+                      platform::ServiceStatus& status) override {
+    return inner_.controlService(service, control, status);
+  }
+  bool startService(platform::ScHandle service) override { return inner_.startService(service); }
+  bool changeServiceStartType(platform::ScHandle service, std::uint32_t startType) override {
+    return inner_.changeServiceStartType(service, startType);
+  }
+  bool deleteService(platform::ScHandle service) override { return inner_.deleteService(service); }
+  bool closeServiceHandle(platform::ScHandle handle) override {
+    return inner_.closeServiceHandle(handle);
+  }
+  std::uint32_t lastError() const override { return inner_.lastError(); }
+
+ private:
+  platform::Scm& inner_;
+};
+
 // The computer, the state and the worker's context, with helpers to run requests.
 class EngineWorld {
  public:

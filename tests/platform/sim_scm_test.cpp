@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/text.h"
@@ -319,6 +320,26 @@ TEST_F(SimScmTest, HandlesNamesAndAccess) {
   EXPECT_EQ(scm().lastError(), err::InvalidHandle);
   EXPECT_FALSE(scm().queryServiceStatus(byOtherCase, answer));
   EXPECT_EQ(scm().lastError(), err::InvalidHandle);
+}
+
+// The worker and the user-interface thread share one provider: each reads the error of its own
+// last call, whatever the other did in between.
+TEST_F(SimScmTest, EachThreadReadsTheErrorOfItsOwnLastCall) {
+  addService({"Svc"});
+  const ScHandle service = open("Svc");
+  ASSERT_NE(service, 0u);
+  EXPECT_EQ(open("Missing"), 0u);
+  std::uint32_t otherAtFirst = 0xFFFFFFFF;
+  std::uint32_t otherAfterItsCall = 0;
+  std::thread([&] {
+    otherAtFirst = scm().lastError();
+    ServiceStatus answer;
+    EXPECT_FALSE(scm().controlService(service, control::Stop, answer));
+    otherAfterItsCall = scm().lastError();
+  }).join();
+  EXPECT_EQ(otherAtFirst, err::Success);
+  EXPECT_EQ(otherAfterItsCall, err::ServiceNotActive);
+  EXPECT_EQ(scm().lastError(), err::ServiceDoesNotExist);
 }
 
 TEST_F(SimScmTest, StartTypeChangesAreCheckedAndWrittenToTheHive) {

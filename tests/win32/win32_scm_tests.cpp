@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <thread>
 
 #include "platform/win32/win32_registry.h"
 #include "platform/win32/win32_scm.h"
@@ -224,6 +225,23 @@ TEST_F(Win32ScmTest, PauseContinueAndStopPassThroughTheirPendingStates) {
     ASSERT_TRUE(service->waitReported());
     EXPECT_EQ(status(handle).currentState, step.settled);
   }
+}
+
+// The worker and the user-interface thread share one provider: each reads the error of its own
+// last call, whatever the other did in between.
+TEST_F(Win32ScmTest, EachThreadReadsTheErrorOfItsOwnLastCall) {
+  EXPECT_EQ(scm.openService(manager, "CorvaneNoSuchService", access::ServiceAll), 0u);
+  std::uint32_t otherAtFirst = 0xFFFFFFFF;
+  std::uint32_t otherAfterItsCall = 0;
+  std::thread([&] {
+    otherAtFirst = scm.lastError();
+    ServiceStatus answer;
+    EXPECT_FALSE(scm.controlService(handle, control::Stop, answer));
+    otherAfterItsCall = scm.lastError();
+  }).join();
+  EXPECT_EQ(otherAtFirst, err::Success);
+  EXPECT_EQ(otherAfterItsCall, err::ServiceNotActive);
+  EXPECT_EQ(scm.lastError(), err::ServiceDoesNotExist);
 }
 
 TEST_F(Win32ScmTest, StartingARunningServiceFailsWith1056) {

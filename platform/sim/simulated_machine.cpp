@@ -294,7 +294,7 @@ std::unique_lock<FolderLock> SimulatedMachine::holdFolder() {
 
 // What another program wrote since this computer read or wrote the files. A change of its own
 // not yet written keeps the hive as it is (the next write keeps it); a file that does not load
-// now is reported and the computer goes on with what it has.
+// now is reported once and the computer goes on with what it has.
 void SimulatedMachine::refreshFromFiles() {
   std::lock_guard lock(hklmLock_);
   if (scm_ == nullptr)
@@ -302,16 +302,16 @@ void SimulatedMachine::refreshFromFiles() {
   try {
     const std::optional<FileStamp> registryNow = fileStampOf(registryFile(folder_));
     if (registryNow != registryStamp_ && !registryUnsaved_) {
+      registryStamp_ = registryNow;
       RegistryKey hive(hklm_.name());
       importRegFile(readRegistryFile(folder_), registryFile(folder_).string(),
                     RegRoot::LocalMachine, hive);
       hklm_ = std::move(hive);
-      registryStamp_ = registryNow;
     }
     const std::optional<FileStamp> servicesNow = fileStampOf(servicesFile(folder_));
     if (servicesNow != servicesStamp_ && unsavedRunStates_.empty()) {
-      scm_->adoptBehaviours(readServiceBehaviours(folder_));
       servicesStamp_ = servicesNow;
+      scm_->adoptBehaviours(readServiceBehaviours(folder_));
     }
   } catch (const std::exception& failure) {
     report(failure.what());

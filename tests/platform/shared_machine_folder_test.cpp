@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/sim/simulated_machine.h"
 #include "support/temp_folder.h"
@@ -119,6 +120,19 @@ TEST_F(SharedMachineFolderTest, BothProgramsKeepTheirChangesAndSeeTheOthers) {
   EXPECT_EQ(records,
             (std::vector<std::string>{"1:7040:Alpha", "2:7040:Beta", "3:7035:Beta", "4:7036:Beta",
                                       "5:7040:Gamma", "6:7035:Gamma", "7:7036:Gamma"}));
+}
+
+// A file another program left broken is reported once; the computer goes on with what it read.
+TEST_F(SharedMachineFolderTest, AFileLeftBrokenIsReportedOnceAndTheComputerGoesOn) {
+  auto machine = openMachine();
+  std::vector<std::string> reports;
+  machine->setProblemReport([&](const std::string& problem) { reports.push_back(problem); });
+  TempFolder::writeFile(machineFolder() / "registry.reg", "REGEDIT4\n\nnot a line of a hive\n");
+  const Seen stopped{start::Manual, state::Stopped};
+  EXPECT_EQ(seen(*machine, "Alpha"), stopped);
+  EXPECT_EQ(seen(*machine, "Alpha"), stopped);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("registry.reg"), std::string::npos) << reports[0];
 }
 
 }  // namespace

@@ -54,6 +54,10 @@ LocalTime systemLocalTime(std::time_t seconds, int millisecond) {
 
 }  // namespace
 
+LocalTime utcTime(std::int64_t unixSeconds) {
+  return civilTime(unixSeconds, 0);
+}
+
 std::uint32_t RealClock::tickCount() {
   const auto since = std::chrono::steady_clock::now().time_since_epoch();
   return static_cast<std::uint32_t>(
@@ -71,17 +75,29 @@ LocalTime RealClock::localTime() {
   return systemLocalTime(std::chrono::system_clock::to_time_t(now), static_cast<int>(ms));
 }
 
+std::int64_t RealClock::unixMilliseconds() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
 LocalTime RealClock::toLocalTime(std::int64_t unixSeconds) {
   return systemLocalTime(static_cast<std::time_t>(unixSeconds), 0);
 }
 
 VirtualClock::VirtualClock(std::int64_t startUnixSeconds) : startUnixSeconds_(startUnixSeconds) {}
 
-std::uint32_t VirtualClock::tickCount() { return static_cast<std::uint32_t>(elapsedMs_.load()); }
+std::uint32_t VirtualClock::tickCount() {
+  return static_cast<std::uint32_t>(elapsedMs_.load());
+}
 
-void VirtualClock::sleep(std::uint32_t milliseconds) { advance(milliseconds); }
+void VirtualClock::sleep(std::uint32_t milliseconds) {
+  advance(milliseconds);
+}
 
-void VirtualClock::advance(std::uint32_t milliseconds) { elapsedMs_ += milliseconds; }
+void VirtualClock::advance(std::uint32_t milliseconds) {
+  elapsedMs_ += milliseconds;
+}
 
 LocalTime VirtualClock::localTime() {
   const std::uint64_t elapsed = elapsedMs_.load();
@@ -89,6 +105,12 @@ LocalTime VirtualClock::localTime() {
                    static_cast<int>(elapsed % 1000));
 }
 
-LocalTime VirtualClock::toLocalTime(std::int64_t unixSeconds) { return civilTime(unixSeconds, 0); }
+std::int64_t VirtualClock::unixMilliseconds() {
+  return startUnixSeconds_ * 1000 + static_cast<std::int64_t>(elapsedMs_.load());
+}
+
+LocalTime VirtualClock::toLocalTime(std::int64_t unixSeconds) {
+  return civilTime(unixSeconds, 0);
+}
 
 }  // namespace platform

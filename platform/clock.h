@@ -16,6 +16,9 @@ struct LocalTime {
   int millisecond = 0;
 };
 
+// A moment given in seconds since 1970-01-01 00:00 UTC, as UTC date and time.
+LocalTime utcTime(std::int64_t unixSeconds);
+
 class Clock {
  public:
   virtual ~Clock() = default;
@@ -23,6 +26,8 @@ class Clock {
   virtual std::uint32_t tickCount() = 0;
   virtual void sleep(std::uint32_t milliseconds) = 0;
   virtual LocalTime localTime() = 0;
+  // Now, in milliseconds since 1970-01-01 00:00 UTC.
+  virtual std::int64_t unixMilliseconds() = 0;
   // A moment given in seconds since 1970-01-01 00:00 UTC, as local time.
   virtual LocalTime toLocalTime(std::int64_t unixSeconds) = 0;
 };
@@ -33,6 +38,7 @@ class RealClock : public Clock {
   std::uint32_t tickCount() override;
   void sleep(std::uint32_t milliseconds) override;
   LocalTime localTime() override;
+  std::int64_t unixMilliseconds() override;
   LocalTime toLocalTime(std::int64_t unixSeconds) override;
 };
 
@@ -44,6 +50,7 @@ class VirtualClock : public Clock {
   std::uint32_t tickCount() override;
   void sleep(std::uint32_t milliseconds) override;
   LocalTime localTime() override;
+  std::int64_t unixMilliseconds() override;
   LocalTime toLocalTime(std::int64_t unixSeconds) override;
   void advance(std::uint32_t milliseconds);
 

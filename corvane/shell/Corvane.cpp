@@ -17,6 +17,7 @@
 #include "platform/win32/win32_platform.h"
 #else
 #include "corvane/base/file_paths.h"
+#include "corvane/shell/QtMachineWatcher.h"
 #include "corvane/shell/machine_folder.h"
 #include "platform/clock.h"
 #include "platform/sim/simulated_machine.h"
@@ -90,6 +91,16 @@ int run(QApplication& application) {
   if (!started || !program.ShowMainFormAtStart) {
     return 0;
   }
+#ifndef _WIN32
+  // Another program's changes to the computer's folder show through a quick refresh.
+  auto& machine = static_cast<platform::sim::SimulatedMachine&>(*computer);
+  corvane::QtMachineWatcher watcher(
+      machine.folder(), [&machine] { return machine.changedOnDisk(); },
+      [&MainForm] {
+        return MainForm.LaunchRequest(corvane::ReqRefreshAll,
+                                      {.FullRefresh = false, .RefreshAllViews = true});
+      });
+#endif
   try {
     application.exec();
   } catch (const std::exception& failure) {

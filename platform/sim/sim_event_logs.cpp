@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "common/atomic_file.h"
-#include "common/ini_document.h"
 #include "common/text.h"
 #include "platform/sim/sim_ini_lines.h"
 #include "platform/sim/sim_machine_error.h"
@@ -27,11 +26,6 @@ std::optional<std::uint32_t> parseUnsigned(std::string_view text) {
   if (!number || *number < 0 || *number > std::numeric_limits<std::uint32_t>::max())
     return std::nullopt;
   return static_cast<std::uint32_t>(*number);
-}
-
-// The number after `number`: 32-bit, and 0 is no record number, so 4294967295 is followed by 1.
-std::uint32_t recordAfter(std::uint32_t number) {
-  return number == std::numeric_limits<std::uint32_t>::max() ? 1 : number + 1;
 }
 
 std::int64_t daysFromCivil(int year, int month, int day) {
@@ -148,6 +142,7 @@ class EventLogParser {
     const EventRecordStore& records = log_.records;
     if (records.empty())
       return std::move(log_);
+    overwriteOldestPastMaxSize(log_);
     const std::uint32_t last = records.recordNumber(records.size() - 1);
     if (!hasNextRecord_) {
       log_.nextRecord = recordAfter(last);
@@ -214,6 +209,13 @@ class EventLogParser {
 
   // A key line of the [Log] section.
   void logKey(const IniLineView& line) {
+    if (common::equalsIgnoreCase(line.key, "MaxSize")) {
+      const auto size = common::parseDecimal(line.value);
+      if (!size || *size < 0)
+        fail(line.number, "MaxSize \"" + std::string(line.value) + "\" is not a size in bytes");
+      log_.maxSize = static_cast<std::uint64_t>(*size);
+      return;
+    }
     if (!common::equalsIgnoreCase(line.key, "NextRecord"))
       fail(line.number, "unknown key \"" + std::string(line.key) + "\" in [Log]");
     const auto number = parseUnsigned(line.value);
@@ -311,75 +313,53 @@ std::string fallbackEventDescription(const EventRecord& record) {
   return text;
 }
 
-namespace {
-
 class SimEventLog : public EventLog {
  public:
-  SimEventLog(std::shared_ptr<EventLogFile> log, std::shared_ptr<const EventMessages> messages)
-      : log_(std::move(log)), messages_(std::move(messages)) {}
+  SimEventLog(SimEventLogs& logs, std::shared_ptr<EventLogFile> log,
+              std::shared_ptr<const EventMessages> messages)
+      : logs_(logs), log_(std::move(log)), messages_(std::move(messages)) {}
 
-  std::uint32_t count() override { return static_cast<std::uint32_t>(log_->records.size()); }
+  std::uint32_t count() override {
+    std::lock_guard lock(logs_.mutex_);
+    return static_cast<std::uint32_t>(log_->records.size());
+  }
 
   std::uint32_t oldestRecordNumber() override {
+    std::lock_guard lock(logs_.mutex_);
     return log_->records.empty() ? 0 : log_->records.recordNumber(0);
   }
 
   std::optional<EventRecord> record(std::uint32_t index) override {
+    std::lock_guard lock(logs_.mutex_);
     if (index >= log_->records.size())
       return std::nullopt;
     return log_->records.record(index);
   }
 
   std::optional<std::string> description(std::uint32_t index) override {
-    if (index >= log_->records.size())
+    const std::optional<EventRecord> entry = record(index);
+    if (!entry)
       return std::nullopt;
-    const EventRecord entry = log_->records.record(index);
-    const auto source = messages_->find(common::toLowerAscii(entry.sourceName));
+    const auto source = messages_->find(common::toLowerAscii(entry->sourceName));
     if (source != messages_->end()) {
-      const auto text = source->second.find(static_cast<std::uint16_t>(entry.eventId & 0xFFFF));
+      const auto text = source->second.find(static_cast<std::uint16_t>(entry->eventId & 0xFFFF));
       if (text != source->second.end())
-        return formatEventMessage(text->second, entry.strings);
+        return formatEventMessage(text->second, entry->strings);
     }
-    return fallbackEventDescription(entry);
+    return fallbackEventDescription(*entry);
   }
 
-  // The file of an empty log is its [Log] section alone, written in one piece.
-  bool clear(std::uint32_t& error) override {
-    try {
-      common::IniDocument cleared;
-      cleared.writeString(kLogSection, "NextRecord", std::to_string(log_->nextRecord));
-      common::writeFileAtomically(log_->path, cleared.serialize());
-    } catch (const std::exception&) {
-      error = kWriteFault;
-      return false;
-    }
-    log_->records.clear();
-    error = 0;
-    return true;
-  }
+  bool clear(std::uint32_t& error) override { return logs_.clear(log_, error); }
 
  private:
+  SimEventLogs& logs_;
   std::shared_ptr<EventLogFile> log_;
   std::shared_ptr<const EventMessages> messages_;
 };
 
-}  // namespace
-
-std::optional<SimEventLogs::FileStamp> SimEventLogs::stampOf(const std::filesystem::path& path) {
-  std::error_code error;
-  FileStamp stamp;
-  stamp.size = std::filesystem::file_size(path, error);
-  if (error)
-    return std::nullopt;
-  stamp.written = std::filesystem::last_write_time(path, error);
-  if (error)
-    return std::nullopt;
-  return stamp;
-}
-
 SimEventLogs::SimEventLogs(const std::filesystem::path& folder,
-                           std::function<void(const std::string&)> report)
-    : report_(std::move(report)) {
+                           std::function<void(const std::string&)> report, FolderLock* folderLock)
+    : report_(std::move(report)), folderLock_(folderLock) {
   auto messages = std::make_shared<EventMessages>();
   std::error_code error;
   if (!std::filesystem::is_directory(folder, error)) {
@@ -404,11 +384,15 @@ SimEventLogs::SimEventLogs(const std::filesystem::path& folder,
   messages_ = messages;
 }
 
-std::unique_ptr<EventLog> SimEventLogs::open(const std::string& logName, std::uint32_t& error) {
+std::unique_lock<FolderLock> SimEventLogs::holdFolder() {
+  return folderLock_ ? std::unique_lock(*folderLock_) : std::unique_lock<FolderLock>();
+}
+
+SimEventLogs::LogOnDisk* SimEventLogs::current(const std::string& logName, std::uint32_t& error) {
   for (LogOnDisk& log : logs_) {
     if (!common::equalsIgnoreCase(log.name, logName))
       continue;
-    const std::optional<FileStamp> now = stampOf(log.path);
+    const std::optional<FileStamp> now = fileStampOf(log.path);
     if (!now) {
       error = err::FileNotFound;
       return nullptr;
@@ -431,10 +415,88 @@ std::unique_ptr<EventLog> SimEventLogs::open(const std::string& logName, std::ui
       log.failed.reset();
     }
     error = 0;
-    return std::make_unique<SimEventLog>(log.file, messages_);
+    return &log;
   }
   error = err::FileNotFound;
   return nullptr;
+}
+
+std::unique_ptr<EventLog> SimEventLogs::open(const std::string& logName, std::uint32_t& error) {
+  const std::unique_lock held = holdFolder();
+  std::lock_guard lock(mutex_);
+  LogOnDisk* log = current(logName, error);
+  if (!log)
+    return nullptr;
+  return std::make_unique<SimEventLog>(*this, log->file, messages_);
+}
+
+bool SimEventLogs::write(const std::string& logName, EventRecord record) {
+  const std::unique_lock held = holdFolder();
+  std::lock_guard lock(mutex_);
+  std::uint32_t error = 0;
+  LogOnDisk* log = current(logName, error);
+  if (!log)
+    return false;
+  EventLogFile& file = *log->file;
+  const EventRecordStore& records = file.records;
+  // Records are numbered one after another, also when NextRecord was set above the last one.
+  record.recordNumber =
+      records.empty() ? file.nextRecord : recordAfter(records.recordNumber(records.size() - 1));
+  file.records.append(record);
+  file.nextRecord = recordAfter(record.recordNumber);
+  overwriteOldestPastMaxSize(file);
+  try {
+    writeNewestEventRecord(file, record);
+  } catch (const std::exception&) {
+    log->file.reset();  // read again from the file as it is
+    return false;
+  }
+  keepStampOf(log->file);
+  return true;
+}
+
+bool SimEventLogs::changedOnDisk() {
+  std::lock_guard lock(mutex_);
+  return std::any_of(logs_.begin(), logs_.end(), [](const LogOnDisk& log) {
+    return log.file != nullptr && fileStampOf(log.path) != log.stamp;
+  });
+}
+
+// The file of an empty log is its [Log] section alone, written in one piece.
+bool SimEventLogs::clear(const std::shared_ptr<EventLogFile>& file, std::uint32_t& error) {
+  const std::unique_lock held = holdFolder();
+  std::lock_guard lock(mutex_);
+  // Another program may have written the log since it was read: numbers go on from its file.
+  for (LogOnDisk& log : logs_) {
+    std::uint32_t ignored = 0;
+    if (log.file != file || !current(log.name, ignored) || log.file == file)
+      continue;
+    file->nextRecord = log.file->nextRecord;
+    file->maxSize = log.file->maxSize;
+    log.file = file;
+  }
+  EventRecordStore kept = std::move(file->records);
+  file->records.clear();
+  try {
+    rewriteEventLogFile(*file);
+  } catch (const std::exception&) {
+    file->records = std::move(kept);
+    error = kWriteFault;
+    return false;
+  }
+  keepStampOf(file);
+  error = 0;
+  return true;
+}
+
+// After this process wrote the log's file: what it holds is the file, not to be read again.
+void SimEventLogs::keepStampOf(const std::shared_ptr<EventLogFile>& file) {
+  for (LogOnDisk& log : logs_) {
+    if (log.file != file)
+      continue;
+    if (const std::optional<FileStamp> now = fileStampOf(log.path))
+      log.stamp = *now;
+  }
 }
 
 }  // namespace platform::sim

@@ -40,10 +40,12 @@ bool storableKeyPath(std::string_view path) {
 }  // namespace
 
 SimRegistry::SimRegistry(RegistryKey& machine, std::recursive_mutex& machineLock,
-                         std::function<void()> machineChanged, std::filesystem::path userFile)
+                         std::function<void()> machineChanged, std::filesystem::path userFile,
+                         std::function<std::unique_lock<FolderLock>()> holdMachine)
     : machine_(machine),
       machineLock_(machineLock),
       machineChanged_(std::move(machineChanged)),
+      holdMachine_(std::move(holdMachine)),
       userFile_(std::move(userFile)) {
   std::error_code error;
   if (!std::filesystem::exists(userFile_, error) && !error)
@@ -70,6 +72,12 @@ std::filesystem::path SimRegistry::userFileFor(const char* configHome, const cha
 
 std::recursive_mutex& SimRegistry::lockOf(RegRoot root) {
   return root == RegRoot::LocalMachine ? machineLock_ : userLock_;
+}
+
+std::unique_lock<FolderLock> SimRegistry::holdFor(RegRoot root) {
+  if (root != RegRoot::LocalMachine || !holdMachine_)
+    return {};
+  return holdMachine_();
 }
 
 RegistryKey& SimRegistry::hiveOf(RegRoot root) {
@@ -114,6 +122,7 @@ bool SimRegistry::createKey(RegRoot root, const std::string& path) {
   if (!storableKeyPath(path))
     return false;
   std::lock_guard lock(lockOf(root));
+  const std::unique_lock held = holdFor(root);
   RegistryKey& hive = hiveOf(root);
   if (hive.find(path))
     return true;
@@ -149,6 +158,7 @@ bool SimRegistry::writeText(RegRoot root, const std::string& path, const std::st
   if (!storableName(name))
     return false;
   std::lock_guard lock(lockOf(root));
+  const std::unique_lock held = holdFor(root);
   RegistryKey* key = hiveOf(root).find(path);
   if (!key || !mayChange(root))
     return false;
@@ -190,6 +200,7 @@ bool SimRegistry::deleteKeyTree(RegRoot root, const std::string& path) {
   if (parts.empty())
     return false;  // a root cannot be deleted
   std::lock_guard lock(lockOf(root));
+  const std::unique_lock held = holdFor(root);
   RegistryKey* parent = &hiveOf(root);
   for (std::size_t i = 0; parent && i + 1 < parts.size(); ++i)
     parent = parent->find(parts[i]);

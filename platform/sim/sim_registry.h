@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/registry.h"
+#include "platform/sim/folder_lock.h"
 #include "platform/sim/reg_file.h"
 #include "platform/sim/registry_tree.h"
 
@@ -18,10 +19,12 @@ class SimRegistry : public Registry {
   // `machine` and `machineLock` (which guards it, also for anyone else who changes it) outlive
   // the registry. `machineChanged` runs after every change of the machine hive, with the lock
   // held, so the owner can save the computer. The per-user hive is read from `userFile` when it
-  // exists and written back to it after every change of its own.
+  // exists and written back to it after every change of its own. `holdMachine`, when given, is
+  // held around every change of the machine hive (see ScmChangeListener::holdFolder).
   SimRegistry(RegistryKey& machine, std::recursive_mutex& machineLock,
               std::function<void()> machineChanged,
-              std::filesystem::path userFile = defaultUserFile());
+              std::filesystem::path userFile = defaultUserFile(),
+              std::function<std::unique_lock<FolderLock>()> holdMachine = {});
 
   // $XDG_CONFIG_HOME/Corvane/user.reg, or $HOME/.config/Corvane/user.reg.
   static std::filesystem::path defaultUserFile();
@@ -54,6 +57,8 @@ class SimRegistry : public Registry {
 
  private:
   std::recursive_mutex& lockOf(RegRoot root);
+  // The machine folder held for a change of the machine hive; nothing for the per-user hive.
+  std::unique_lock<FolderLock> holdFor(RegRoot root);
   RegistryKey& hiveOf(RegRoot root);
   bool mayChange(RegRoot root) const;
   // The per-user hive as its file holds it (empty for the machine), taken before a change.
@@ -65,6 +70,7 @@ class SimRegistry : public Registry {
   RegistryKey& machine_;
   std::recursive_mutex& machineLock_;
   std::function<void()> machineChanged_;
+  std::function<std::unique_lock<FolderLock>()> holdMachine_;
   std::filesystem::path userFile_;
   RegistryKey user_{"HKEY_CURRENT_USER"};
   std::recursive_mutex userLock_;

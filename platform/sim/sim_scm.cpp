@@ -14,6 +14,46 @@ thread_local std::uint32_t threadLastError = err::Success;
 constexpr const char* kServicesPath = "SYSTEM\\CurrentControlSet\\Services";
 constexpr std::size_t kMaxServiceNameLength = 256;
 constexpr std::uint32_t kRegistryIoFailed = 1016;
+constexpr std::uint32_t kServiceRequestTimeout = 1053;
+
+// The records of the service control manager: identifiers with their severity bits, and the
+// texts its insertion strings use.
+namespace record {
+constexpr std::uint16_t Error = 1;
+constexpr std::uint16_t Information = 4;
+constexpr std::uint32_t ErrorSeverity = 0xC0000000;
+constexpr std::uint32_t InformationSeverity = 0x40000000;
+constexpr std::uint32_t StartFailed = ErrorSeverity | 7000;
+constexpr std::uint32_t DependencyFailed = ErrorSeverity | 7001;
+constexpr std::uint32_t GroupFailed = ErrorSeverity | 7002;
+constexpr std::uint32_t HungOnStarting = ErrorSeverity | 7022;
+constexpr std::uint32_t TerminatedWithError = ErrorSeverity | 7023;
+constexpr std::uint32_t ControlSent = InformationSeverity | 7035;
+constexpr std::uint32_t EnteredState = InformationSeverity | 7036;
+constexpr std::uint32_t StartTypeChanged = InformationSeverity | 7040;
+// The platform writes no record of its own for a delete mark; this one is the computer's.
+constexpr std::uint32_t MarkedForDeletion = InformationSeverity | 7990;
+}  // namespace record
+
+// An error number as such records quote it, for the description to explain.
+std::string quotedError(std::uint32_t error) {
+  return "%" + std::to_string(error);
+}
+
+std::string_view startTypeWords(std::uint32_t startType) {
+  switch (startType) {
+    case start::Boot:
+      return "boot start";
+    case start::System:
+      return "system start";
+    case start::Automatic:
+      return "auto start";
+    case start::Manual:
+      return "demand start";
+    default:
+      return "disabled";
+  }
+}
 
 // Access rights of service handles and of the manager.
 namespace right {
@@ -209,6 +249,35 @@ bool SimScm::keepRegistryChange() {
   return !listener_.registryChanged || listener_.registryChanged();
 }
 
+std::unique_lock<FolderLock> SimScm::holdFolder() {
+  return listener_.holdFolder ? listener_.holdFolder() : std::unique_lock<FolderLock>();
+}
+
+void SimScm::writeEvent(std::uint16_t type, std::uint32_t eventId, std::vector<std::string> strings,
+                        std::int64_t at) {
+  if (listener_.eventWritten)
+    listener_.eventWritten(
+        ScmEvent{type, eventId, std::move(strings), std::max<std::int64_t>(now() - at, 0)});
+}
+
+std::string SimScm::displayName(const std::string& lowerName) const {
+  const RegistryKey* key = serviceKey(lowerName);
+  return key ? std::string(displayNameOf(*key)) : lowerName;
+}
+
+void SimScm::adoptBehaviours(ServiceBehaviours behaviours) {
+  std::lock_guard lock(mutex_);
+  behaviours_ = {behaviours.begin(), behaviours.end()};
+  std::vector<std::string> changed;
+  for (const auto& [name, current] : runs_)
+    if (lastingState(name) != behaviour(name).state)
+      changed.push_back(name);
+  for (const std::string& name : changed) {
+    runs_.erase(name);
+    run(name);
+  }
+}
+
 std::uint32_t SimScm::lastError() const {
   return threadLastError;
 }
@@ -279,49 +348,70 @@ SimScm::Run& SimScm::run(const std::string& lowerName) {
   initial.begin = now();
   if (rules.state == state::Running && rules.outcome == StartOutcome::Exits)
     initial.idleExit = initial.begin + rules.startMs;
+  initial.hangWritten = true;  // a hung start kept from before is no new record
   return runs_.emplace(lowerName, initial).first->second;
 }
 
-// Moves the run through every phase that has ended by now.
+// Moves the run through every phase that has ended by now, writing the records of the states it
+// enters.
 SimScm::Run& SimScm::settled(const std::string& lowerName) {
   Run& current = run(lowerName);
   const ServiceBehaviour& rules = behaviour(lowerName);
   const std::int64_t time = now();
+  const auto entered = [&](std::uint32_t state, const char* word, std::int64_t at) {
+    current.state = state;
+    writeEvent(record::Information, record::EnteredState, {displayName(lowerName), word}, at);
+  };
   const auto reachRunning = [&](std::int64_t at) {
-    current.state = state::Running;
     current.exitCode = 0;
     if (rules.outcome == StartOutcome::Exits)
       current.idleExit = at + rules.startMs;
+    entered(state::Running, "running", at);
   };
   for (;;) {
     switch (current.state) {
-      case state::StartPending:
-        if (rules.outcome == StartOutcome::Hangs || time < current.begin + rules.startMs)
+      case state::StartPending: {
+        const std::int64_t due = current.begin + rules.startMs;
+        if (time < due)
           return current;
+        if (rules.outcome == StartOutcome::Hangs) {
+          if (!current.hangWritten)
+            writeEvent(record::Error, record::HungOnStarting, {displayName(lowerName)}, due);
+          current.hangWritten = true;
+          return current;
+        }
         if (rules.outcome == StartOutcome::Fails) {
           current.state = state::Stopped;
           current.exitCode = rules.exitCode;
+          writeEvent(record::Error, record::StartFailed,
+                     {displayName(lowerName), quotedError(rules.exitCode)}, due);
           return current;
         }
-        reachRunning(current.begin + rules.startMs);
+        reachRunning(due);
         continue;
-      case state::Running:
+      }
+      case state::Running: {
         if (!current.idleExit || time < *current.idleExit)
           return current;
-        current.state = state::Stopped;
-        current.exitCode = 0;
+        const std::int64_t at = *current.idleExit;
+        current.exitCode = rules.exitCode;
         current.idleExit.reset();
+        if (rules.exitCode != 0)
+          writeEvent(record::Error, record::TerminatedWithError,
+                     {displayName(lowerName), quotedError(rules.exitCode)}, at);
+        entered(state::Stopped, "stopped", at);
         return current;
+      }
       case state::StopPending:
         if (time < current.begin + rules.stopMs)
           return current;
-        current.state = state::Stopped;
         current.exitCode = 0;
+        entered(state::Stopped, "stopped", current.begin + rules.stopMs);
         return current;
       case state::PausePending:
         if (time < current.begin + rules.pauseMs)
           return current;
-        current.state = state::Paused;
+        entered(state::Paused, "paused", current.begin + rules.pauseMs);
         return current;
       case state::ContinuePending:
         if (time < current.begin + rules.continueMs)
@@ -392,6 +482,7 @@ void SimScm::reportRunState(const std::string& lowerName) {
 
 ScHandle SimScm::openSCManager(std::uint32_t access) {
   std::lock_guard lock(mutex_);
+  const std::unique_lock held = holdFolder();
   const ScHandle handle = nextHandle_++;
   handles_[handle] = Handle{true, {}, managerAccess(access)};
   threadLastError = err::Success;
@@ -547,6 +638,7 @@ bool SimScm::hasActiveDependents(const std::string& lowerName) {
 
 bool SimScm::controlService(ScHandle service, std::uint32_t code, ServiceStatus& status) {
   std::lock_guard lock(mutex_);
+  const std::unique_lock held = holdFolder();
   std::uint32_t needed = 0;
   switch (code) {
     case control::Stop:
@@ -592,6 +684,10 @@ bool SimScm::controlService(ScHandle service, std::uint32_t code, ServiceStatus&
     current.state = state::ContinuePending;
   }
   if (current.state != before) {
+    const char* word = code == control::Stop    ? "stop"
+                       : code == control::Pause ? "pause"
+                                                : "continue";
+    writeEvent(record::Information, record::ControlSent, {displayName(name), word}, now());
     current.begin = now();
     current.idleExit.reset();
     settled(name);
@@ -603,9 +699,14 @@ bool SimScm::controlService(ScHandle service, std::uint32_t code, ServiceStatus&
 }
 
 std::optional<std::int64_t> SimScm::bringUp(const std::string& lowerName, std::int64_t at,
-                                            std::vector<std::string>& visiting) {
+                                            std::vector<std::string>& visiting,
+                                            std::uint32_t& error) {
   const Run& current = settled(lowerName);
   const ServiceBehaviour& rules = behaviour(lowerName);
+  // A start that fails or hangs, as the service's own start would end.
+  const auto outcomeError = [&] {
+    return rules.outcome == StartOutcome::Fails ? rules.exitCode : kServiceRequestTimeout;
+  };
   switch (current.state) {
     case state::Running:
     case state::Paused:
@@ -613,14 +714,20 @@ std::optional<std::int64_t> SimScm::bringUp(const std::string& lowerName, std::i
     case state::ContinuePending:
       return at;
     case state::StartPending:
-      if (rules.outcome != StartOutcome::Runs && rules.outcome != StartOutcome::Exits)
+      if (rules.outcome != StartOutcome::Runs && rules.outcome != StartOutcome::Exits) {
+        error = outcomeError();
         return std::nullopt;
+      }
       return std::max(at, current.begin + rules.startMs);
     case state::Stopped: {
-      std::uint32_t ignored = 0;
-      return scheduleStart(lowerName, at, visiting, ignored);
+      std::uint32_t scheduleError = err::Success;
+      const auto up = scheduleStart(lowerName, at, visiting, scheduleError);
+      if (!up)
+        error = scheduleError != err::Success ? scheduleError : outcomeError();
+      return up;
     }
     default:  // stopping
+      error = err::ServiceDependencyFail;
       return std::nullopt;
   }
 }
@@ -638,7 +745,8 @@ std::optional<std::int64_t> SimScm::bringUpGroup(const std::string& group, std::
   for (const std::string& member : members) {
     if (std::find(visiting.begin(), visiting.end(), member) != visiting.end())
       continue;
-    if (const auto up = bringUp(member, time, visiting)) {
+    std::uint32_t ignored = err::Success;
+    if (const auto up = bringUp(member, time, visiting, ignored)) {
       time = *up;
       ready = time;
     }
@@ -650,7 +758,11 @@ std::optional<std::int64_t> SimScm::scheduleStart(const std::string& lowerName, 
                                                   std::vector<std::string>& visiting,
                                                   std::uint32_t& error) {
   const RegistryKey* key = serviceKey(lowerName);
-  if (!key || markedForDelete(*key)) {
+  if (!key) {
+    error = err::ServiceDoesNotExist;
+    return std::nullopt;
+  }
+  if (markedForDelete(*key)) {
     error = err::ServiceMarkedForDelete;
     return std::nullopt;
   }
@@ -670,16 +782,26 @@ std::optional<std::int64_t> SimScm::scheduleStart(const std::string& lowerName, 
   };
 
   std::int64_t time = at;
+  const std::string name = displayName(lowerName);
   for (const std::string_view dependency : multiStringValue(*key, "DependOnService")) {
-    const auto up = bringUp(common::toLowerAscii(dependency), time, visiting);
-    if (!up)
+    const std::string dependencyName = common::toLowerAscii(dependency);
+    std::uint32_t dependencyError = err::ServiceDependencyFail;
+    const auto up = bringUp(dependencyName, time, visiting, dependencyError);
+    if (!up) {
+      const std::string shown =
+          serviceKey(dependencyName) ? displayName(dependencyName) : std::string(dependency);
+      writeEvent(record::Error, record::DependencyFailed,
+                 {name, shown, quotedError(dependencyError)}, now());
       return leave(err::ServiceDependencyFail);
+    }
     time = *up;
   }
   for (const std::string_view group : multiStringValue(*key, "DependOnGroup")) {
     const auto up = bringUpGroup(std::string(group), time, visiting);
-    if (!up)
+    if (!up) {
+      writeEvent(record::Error, record::GroupFailed, {name, std::string(group)}, now());
       return leave(err::ServiceDependencyFail);
+    }
     time = *up;
   }
   visiting.pop_back();
@@ -689,6 +811,7 @@ std::optional<std::int64_t> SimScm::scheduleStart(const std::string& lowerName, 
   current.begin = time;
   current.exitCode = 0;
   current.idleExit.reset();
+  current.hangWritten = false;
   settled(lowerName);
   reportRunState(lowerName);
   const ServiceBehaviour& rules = behaviour(lowerName);
@@ -699,6 +822,7 @@ std::optional<std::int64_t> SimScm::scheduleStart(const std::string& lowerName, 
 
 bool SimScm::startService(ScHandle service) {
   std::lock_guard lock(mutex_);
+  const std::unique_lock held = holdFolder();
   std::string name;
   const RegistryKey* key = serviceOf(service, right::Start, name);
   if (!key)
@@ -709,6 +833,7 @@ bool SimScm::startService(ScHandle service) {
     return fail(err::ServiceAlreadyRunning);
   if (startTypeOf(*key) == start::Disabled)
     return fail(err::ServiceDisabled);
+  writeEvent(record::Information, record::ControlSent, {displayName(name), "start"}, now());
   std::vector<std::string> visiting;
   std::uint32_t error = err::Success;
   scheduleStart(name, now(), visiting, error);
@@ -720,6 +845,7 @@ bool SimScm::startService(ScHandle service) {
 
 bool SimScm::changeServiceStartType(ScHandle service, std::uint32_t startType) {
   std::lock_guard lock(mutex_);
+  const std::unique_lock held = holdFolder();
   std::string name;
   RegistryKey* found = serviceOf(service, right::ChangeConfig, name);
   if (!found)
@@ -733,17 +859,24 @@ bool SimScm::changeServiceStartType(ScHandle service, std::uint32_t startType) {
   if (startType > start::Disabled || (!driver && startType < start::Automatic))
     return fail(err::InvalidParameter);
   const std::optional<RegValue> previous = valueCopy(key, "Start");
+  const std::uint32_t before = startTypeOf(key);
   key.setValue(RegValue{"Start", RegKind::Dword, dwordData(startType)});
   if (!keepRegistryChange()) {
     restoreValue(key, "Start", previous);
     return fail(kRegistryIoFailed);
   }
+  if (before != startType)
+    writeEvent(record::Information, record::StartTypeChanged,
+               {displayName(name), std::string(startTypeWords(before)),
+                std::string(startTypeWords(startType))},
+               now());
   threadLastError = err::Success;
   return true;
 }
 
 bool SimScm::deleteService(ScHandle service) {
   std::lock_guard lock(mutex_);
+  const std::unique_lock held = holdFolder();
   std::string name;
   RegistryKey* found = serviceOf(service, right::Delete, name);
   if (!found)
@@ -757,6 +890,7 @@ bool SimScm::deleteService(ScHandle service) {
     restoreValue(key, "DeleteFlag", previous);
     return fail(kRegistryIoFailed);
   }
+  writeEvent(record::Information, record::MarkedForDeletion, {displayName(name)}, now());
   threadLastError = err::Success;
   return true;
 }
@@ -770,8 +904,12 @@ bool SimScm::closeServiceHandle(ScHandle handle) {
   handles_.erase(found);
   // A removal that cannot be written now is written with the next change; until then the file
   // keeps the delete mark, and the service goes when the computer is next opened.
-  if (!name.empty() && removeIfDeleted(name))
-    keepRegistryChange();
+  const RegistryKey* key = name.empty() ? nullptr : serviceKey(name);
+  if (key && markedForDelete(*key)) {
+    const std::unique_lock held = holdFolder();
+    if (removeIfDeleted(name))
+      keepRegistryChange();
+  }
   threadLastError = err::Success;
   return true;
 }
@@ -799,6 +937,9 @@ void SimScm::removeDeletedServices() {
   for (const auto& [name, key] : keysInNameOrder())
     if (isService(*key) && markedForDelete(*key))
       marked.push_back(name);
+  if (marked.empty())
+    return;
+  const std::unique_lock held = holdFolder();
   bool removed = false;
   for (const std::string& name : marked)
     removed |= removeIfDeleted(name);

@@ -16,10 +16,19 @@
 
 #include "platform/clock.h"
 #include "platform/scm.h"
+#include "platform/sim/folder_lock.h"
 #include "platform/sim/registry_tree.h"
 #include "platform/sim/sim_service_behaviour.h"
 
 namespace platform::sim {
+
+// A record the manager writes into the System log, as the platform's manager does.
+struct ScmEvent {
+  std::uint16_t type = 0;     // 1 error, 4 information
+  std::uint32_t eventId = 0;  // the full identifier
+  std::vector<std::string> strings;
+  std::int64_t msAgo = 0;  // how long before it is handed over it happened
+};
 
 // What the owner of the computer is told, so that it can write the change back.
 struct ScmChangeListener {
@@ -29,6 +38,11 @@ struct ScmChangeListener {
   // The state a service's last control leads to (stateWord), for services.ini.
   std::function<void(const std::string& serviceName, std::uint32_t lastingState)> runStateChanged;
   std::function<void(const std::string& serviceName)> serviceRemoved;
+  std::function<void(const ScmEvent& event)> eventWritten;
+  // Takes the machine folder for a change and brings the hive and the run states up to date with
+  // its files; held until the lock it returns goes. Also taken when a manager handle is opened,
+  // so that each pass sees the files as they are.
+  std::function<std::unique_lock<FolderLock>()> holdFolder;
 };
 
 class SimScm : public Scm {
@@ -54,6 +68,10 @@ class SimScm : public Scm {
   bool closeServiceHandle(ScHandle handle) override;
   std::uint32_t lastError() const override;
 
+  // The behaviours as services.ini now holds them, written by another program: a service whose
+  // run leads elsewhere than the state the file gives takes that state at once.
+  void adoptBehaviours(ServiceBehaviours behaviours);
+
  private:
   struct Handle {
     bool manager = false;
@@ -67,12 +85,18 @@ class SimScm : public Scm {
     std::int64_t begin = 0;                // when the pending phase began, on the millisecond count
     std::optional<std::int64_t> idleExit;  // when a running `exits` service stops by itself
     std::uint32_t exitCode = 0;
+    bool hangWritten = false;  // the record of a hung start, written once
   };
 
   std::int64_t now();
   bool fail(std::uint32_t error);
   ScHandle failHandle(std::uint32_t error);
   bool keepRegistryChange();
+  std::unique_lock<FolderLock> holdFolder();
+  // A record for the System log about something that happened at `at` (millisecond count).
+  void writeEvent(std::uint16_t type, std::uint32_t eventId, std::vector<std::string> strings,
+                  std::int64_t at);
+  std::string displayName(const std::string& lowerName) const;
   // The key of the service an open handle refers to, when the handle has the access; null (and
   // the last error) otherwise.
   RegistryKey* serviceOf(ScHandle handle, std::uint32_t neededAccess, std::string& lowerName);
@@ -101,8 +125,9 @@ class SimScm : public Scm {
   std::optional<std::int64_t> scheduleStart(const std::string& lowerName, std::int64_t at,
                                             std::vector<std::string>& visiting,
                                             std::uint32_t& error);
+  // When the service runs (or will), or nothing with the error number of why it will not.
   std::optional<std::int64_t> bringUp(const std::string& lowerName, std::int64_t at,
-                                      std::vector<std::string>& visiting);
+                                      std::vector<std::string>& visiting, std::uint32_t& error);
   std::optional<std::int64_t> bringUpGroup(const std::string& group, std::int64_t at,
                                            std::vector<std::string>& visiting);
   bool removeIfDeleted(const std::string& lowerName);  // true when it was removed

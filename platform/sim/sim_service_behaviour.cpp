@@ -72,21 +72,29 @@ bool applyKey(ServiceBehaviour& rules, std::string_view key, std::string_view va
   } else if (common::equalsIgnoreCase(key, "WaitHint")) {
     number(rules.waitHint);
   } else if (common::equalsIgnoreCase(key, "Outcome")) {
-    constexpr std::string_view kFails = "fails:";
+    // "<word>:<exit code>"; the code, or nothing when `value` is not that.
+    const auto codeAfter = [&](std::string_view word) -> std::optional<std::uint32_t> {
+      if (value.size() <= word.size() + 1 ||
+          !common::equalsIgnoreCase(value.substr(0, word.size()), word) ||
+          value[word.size()] != ':')
+        return std::nullopt;
+      return parseUnsigned(common::trim(value.substr(word.size() + 1)));
+    };
     if (common::equalsIgnoreCase(value, "runs")) {
       rules.outcome = StartOutcome::Runs;
     } else if (common::equalsIgnoreCase(value, "exits")) {
       rules.outcome = StartOutcome::Exits;
     } else if (common::equalsIgnoreCase(value, "hangs")) {
       rules.outcome = StartOutcome::Hangs;
-    } else if (value.size() > kFails.size() &&
-               common::equalsIgnoreCase(value.substr(0, kFails.size()), kFails) &&
-               parseUnsigned(common::trim(value.substr(kFails.size())))) {
+    } else if (const auto failCode = codeAfter("fails")) {
       rules.outcome = StartOutcome::Fails;
-      rules.exitCode = *parseUnsigned(common::trim(value.substr(kFails.size())));
+      rules.exitCode = *failCode;
+    } else if (const auto exitCode = codeAfter("exits")) {
+      rules.outcome = StartOutcome::Exits;
+      rules.exitCode = *exitCode;
     } else {
-      problem =
-          "Outcome \"" + std::string(value) + "\" is not runs, fails:<exit code>, exits or hangs";
+      problem = "Outcome \"" + std::string(value) +
+                "\" is not runs, fails:<exit code>, exits, exits:<exit code> or hangs";
     }
   } else {
     return false;

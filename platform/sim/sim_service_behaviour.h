@@ -14,7 +14,7 @@ namespace platform::sim {
 enum class StartOutcome {
   Runs,   // running after StartMs
   Fails,  // stopped after StartMs with `exitCode`
-  Exits,  // running after StartMs, stopped with exit code 0 after StartMs more
+  Exits,  // running after StartMs, stopped with `exitCode` after StartMs more
   Hangs,  // start pending for ever
 };
 
@@ -31,7 +31,7 @@ struct ServiceBehaviour {
   std::uint32_t checkPoints = 0;
   std::uint32_t waitHint = 0;
   StartOutcome outcome = StartOutcome::Runs;
-  std::uint32_t exitCode = 0;  // of Fails
+  std::uint32_t exitCode = 0;  // of Fails and Exits
 };
 
 // Keyed by the service key name in lower case.

@@ -90,6 +90,25 @@ std::string baseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+std::string readRegistryFile(const std::filesystem::path& folder) {
+  const std::filesystem::path path = registryFile(folder);
+  try {
+    return common::readFile(path, kMaxRegFileBytes);
+  } catch (const common::FileError& failure) {
+    throw MachineFileError(path.string(), 0, failure.what());
+  }
+}
+
+// services.ini's behaviours; none when the file is missing.
+ServiceBehaviours readServiceBehaviours(const std::filesystem::path& folder) {
+  const std::filesystem::path path = servicesFile(folder);
+  std::error_code error;
+  if (!std::filesystem::exists(path, error))
+    return {};
+  return parseServiceBehaviours(readMachineTextFile(path, path.string(), kMaxServicesFileBytes),
+                                path.string());
+}
+
 }  // namespace
 
 std::filesystem::path linuxPathOf(const std::string& windowsPath) {
@@ -227,39 +246,32 @@ bool SimProcesses::runRegistryEditor(const std::string& commandLine, std::string
 
 SimulatedMachine::SimulatedMachine(const std::filesystem::path& folder, Clock& clock,
                                    const std::filesystem::path& userRegistryFile)
-    : folder_(folder), clock_(clock) {
+    : folder_(folder), clock_(clock), folderLock_(folder) {
   std::error_code error;
   if (!std::filesystem::is_directory(folder_, error))
     throw MachineFileError(folder_.string(), 0, "the machine folder does not exist");
 
-  const std::filesystem::path registryPath = registryFile(folder_);
-  std::string registryBytes;
-  try {
-    registryBytes = common::readFile(registryPath, kMaxRegFileBytes);
-  } catch (const common::FileError& failure) {
-    throw MachineFileError(registryPath.string(), 0, failure.what());
-  }
-  importRegFile(registryBytes, registryPath.string(), RegRoot::LocalMachine, hklm_);
-
-  ServiceBehaviours behaviours;
-  const std::filesystem::path servicesPath = servicesFile(folder_);
-  if (std::filesystem::exists(servicesPath, error)) {
-    behaviours = parseServiceBehaviours(
-        readMachineTextFile(servicesPath, servicesPath.string(), kMaxServicesFileBytes),
-        servicesPath.string());
-  }
+  std::unique_lock held(folderLock_);
+  registryStamp_ = fileStampOf(registryFile(folder_));
+  importRegFile(readRegistryFile(folder_), registryFile(folder_).string(), RegRoot::LocalMachine,
+                hklm_);
+  servicesStamp_ = fileStampOf(servicesFile(folder_));
+  ServiceBehaviours behaviours = readServiceBehaviours(folder_);
   eventLogs_ = std::make_unique<SimEventLogs>(
-      folder_ / "eventlogs", [this](const std::string& problem) { report(problem); });
+      folder_ / "eventlogs", [this](const std::string& problem) { report(problem); }, &folderLock_);
 
   // Everything is loaded: from here on changes are written back.
   registry_ = std::make_unique<SimRegistry>(
-      hklm_, hklmLock_, [this] { saveRegistry(); }, userRegistryFile);
+      hklm_, hklmLock_, [this] { saveRegistry(); }, userRegistryFile,
+      [this] { return holdFolder(); });
   ScmChangeListener listener;
   listener.registryChanged = [this] { return saveRegistry(); };
   listener.runStateChanged = [this](const std::string& name, std::uint32_t state) {
     keepRunState(name, state);
   };
   listener.serviceRemoved = [this](const std::string& name) { keepRunState(name, std::nullopt); };
+  listener.eventWritten = [this](const ScmEvent& event) { writeSystemEvent(event); };
+  listener.holdFolder = [this] { return holdFolder(); };
   scm_ = std::make_unique<SimScm>(hklm_, hklmLock_, clock_, std::move(behaviours), listener);
   systemInfo_ = std::make_unique<SimSystemInfo>(*registry_);
   processes_ = std::make_unique<SimProcesses>(*registry_);
@@ -267,10 +279,71 @@ SimulatedMachine::SimulatedMachine(const std::filesystem::path& folder, Clock& c
 
 SimulatedMachine::~SimulatedMachine() {
   std::lock_guard lock(hklmLock_);
+  std::lock_guard held(folderLock_);
   if (registryUnsaved_)
     saveRegistry();
   if (!unsavedRunStates_.empty())
     saveRunStates();
+}
+
+std::unique_lock<FolderLock> SimulatedMachine::holdFolder() {
+  std::unique_lock held(folderLock_);
+  refreshFromFiles();
+  return held;
+}
+
+// What another program wrote since this computer read or wrote the files. A change of its own
+// not yet written keeps the hive as it is (the next write keeps it); a file that does not load
+// now is reported once and the computer goes on with what it has.
+void SimulatedMachine::refreshFromFiles() {
+  std::lock_guard lock(hklmLock_);
+  if (scm_ == nullptr)
+    return;  // still opening
+  try {
+    const std::optional<FileStamp> registryNow = fileStampOf(registryFile(folder_));
+    if (registryNow != registryStamp_ && !registryUnsaved_) {
+      registryStamp_ = registryNow;
+      RegistryKey hive(hklm_.name());
+      importRegFile(readRegistryFile(folder_), registryFile(folder_).string(),
+                    RegRoot::LocalMachine, hive);
+      hklm_ = std::move(hive);
+    }
+    const std::optional<FileStamp> servicesNow = fileStampOf(servicesFile(folder_));
+    if (servicesNow != servicesStamp_ && unsavedRunStates_.empty()) {
+      servicesStamp_ = servicesNow;
+      scm_->adoptBehaviours(readServiceBehaviours(folder_));
+    }
+  } catch (const std::exception& failure) {
+    report(failure.what());
+  }
+}
+
+bool SimulatedMachine::changedOnDisk() {
+  {
+    std::lock_guard lock(hklmLock_);
+    if (fileStampOf(registryFile(folder_)) != registryStamp_ ||
+        fileStampOf(servicesFile(folder_)) != servicesStamp_)
+      return true;
+  }
+  return eventLogs_->changedOnDisk();
+}
+
+void SimulatedMachine::writeSystemEvent(const ScmEvent& event) {
+  EventRecord record;
+  const std::int64_t at = clock_.unixMilliseconds() - event.msAgo;
+  record.timeGenerated = at / 1000 - (at % 1000 < 0 ? 1 : 0);
+  record.eventId = event.eventId;
+  record.eventType = event.type;
+  record.categoryName = "None";
+  record.sourceName = "Service Control Manager";
+  record.computerName =
+      registry_
+          ->readText(RegRoot::LocalMachine,
+                     "SYSTEM\\CurrentControlSet\\Control\\ComputerName\\ComputerName",
+                     "ComputerName")
+          .value_or("");
+  record.strings = event.strings;
+  eventLogs_->write("System", std::move(record));
 }
 
 // The whole hive, in the 8-bit format of the shipped computer. False (and kept for the next
@@ -280,6 +353,7 @@ bool SimulatedMachine::saveRegistry() {
     common::writeFileAtomically(
         registryFile(folder_),
         exportRegFile(hklm_, rootName(RegRoot::LocalMachine), RegFileFormat::Regedit4));
+    registryStamp_ = fileStampOf(registryFile(folder_));
     registryUnsaved_ = false;
     return true;
   } catch (const std::exception&) {
@@ -316,6 +390,7 @@ bool SimulatedMachine::saveRunStates() {
           document.eraseSection(name);
       }
     });
+    servicesStamp_ = fileStampOf(servicesFile(folder_));
     unsavedRunStates_.clear();
     return true;
   } catch (const std::exception&) {

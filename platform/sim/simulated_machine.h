@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/sim/folder_lock.h"
 #include "platform/sim/message_table.h"
 #include "platform/sim/registry_tree.h"
 #include "platform/sim/sim_event_logs.h"
@@ -75,6 +76,10 @@ class SimulatedMachine : public Platform {
 
   const std::filesystem::path& folder() const { return folder_; }
 
+  // True when registry.reg, services.ini or an event log read before now differs from what this
+  // computer last read or wrote: another program changed it, and the next pass shows it.
+  bool changedOnDisk();
+
   // Where the computer reports, one line each, a change it cannot keep for good (standard error
   // unless set).
   void setProblemReport(std::function<void(const std::string&)> report) {
@@ -82,6 +87,10 @@ class SimulatedMachine : public Platform {
   }
 
  private:
+  // Takes the folder and brings the hive and the run states up to date with their files.
+  std::unique_lock<FolderLock> holdFolder();
+  void refreshFromFiles();
+  void writeSystemEvent(const ScmEvent& event);
   bool saveRegistry();
   void keepRunState(const std::string& serviceName, std::optional<std::uint32_t> state);
   bool saveRunStates();
@@ -89,9 +98,13 @@ class SimulatedMachine : public Platform {
 
   std::filesystem::path folder_;
   Clock& clock_;
+  FolderLock folderLock_;
   RegistryKey hklm_{"HKEY_LOCAL_MACHINE"};
   std::recursive_mutex hklmLock_;
   bool registryUnsaved_ = false;
+  // registry.reg and services.ini as this computer last read or wrote them.
+  std::optional<FileStamp> registryStamp_;
+  std::optional<FileStamp> servicesStamp_;
   // Run states (nothing: the section goes) not yet written to services.ini, by service name.
   std::map<std::string, std::optional<std::uint32_t>> unsavedRunStates_;
   MessageTable messages_;

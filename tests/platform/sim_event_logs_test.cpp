@@ -354,3 +354,87 @@ TEST_F(SimEventLogsTest, OpeningReadsALogThatChangedOnDiskAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+EventRecord newRecord(const std::string& text) {
+  EventRecord record;
+  record.timeGenerated = 1'165'881'600;
+  record.eventId = 0x40001B7C;
+  record.eventType = 4;
+  record.categoryName = "None";
+  record.sourceName = "Service Control Manager";
+  record.computerName = "XPSP2-LAB";
+  record.strings = {text, "running"};
+  return record;
+}
+
+// The numbers and first insertion strings of a log as a computer opened now reads it.
+std::vector<std::string> logAsRead(const std::filesystem::path& folder) {
+  SimEventLogs reader(folder, [](const std::string& problem) { ADD_FAILURE() << problem; });
+  std::uint32_t error = 0;
+  auto log = reader.open("System", error);
+  std::vector<std::string> records;
+  for (std::uint32_t i = 0; log && i < log->count(); ++i) {
+    const EventRecord record = *log->record(i);
+    records.push_back(std::to_string(record.recordNumber) + ":" +
+                      (record.strings.empty() ? "" : record.strings[0]));
+  }
+  return records;
+}
+
+}  // namespace
+
+// A written record follows the last record (NextRecord numbers the first of an empty log), is
+// kept with every field, seen by the logs opened before, and in the file for the next reader.
+TEST_F(SimEventLogsTest, WrittenRecordsContinueTheNumbersAndReachTheFile) {
+  SimEventLogs logs(logsFolder());
+  auto opened = open(logs, "System");
+  ASSERT_TRUE(logs.write("system", newRecord("Telephony")));
+  ASSERT_TRUE(logs.write("System", newRecord("Line\nbreak")));
+  EXPECT_EQ(opened->count(), 5u);
+  const EventRecord written = *opened->record(3);
+  EXPECT_EQ(written.recordNumber, 400u);
+  EXPECT_EQ(written.timeGenerated, 1'165'881'600);
+  EXPECT_EQ(written.computerName, "XPSP2-LAB");
+  EXPECT_EQ(*opened->description(3),
+            "The Telephony service entered the running state.\r\nDone: 100% %3");
+  EXPECT_EQ(logAsRead(logsFolder()),
+            (std::vector<std::string>{"397:Telephony", "398:10.0.0.7", "399:", "400:Telephony",
+                                      "401:Line break"}));
+  EXPECT_FALSE(logs.write("Security", newRecord("no such log")));
+
+  std::uint32_t error = 0;
+  ASSERT_TRUE(opened->clear(error));
+  ASSERT_TRUE(logs.write("System", newRecord("after the clear")));
+  EXPECT_EQ(logAsRead(logsFolder()), (std::vector<std::string>{"402:after the clear"}));
+}
+
+// Past MaxSize the oldest records are overwritten: the oldest number moves, as it does for the
+// computer writing and for one that reads the file afterwards.
+TEST_F(SimEventLogsTest, AFullLogOverwritesItsOldestRecords) {
+  const std::uint32_t recordBytes = eventRecordBytes(newRecord("S7"));
+  TempFolder::writeFile(logsFolder() / "System.ini",
+                        "[Log]\nNextRecord=1\nMaxSize=" + std::to_string(3 * recordBytes) + "\n");
+  SimEventLogs logs(logsFolder());
+  auto opened = open(logs, "System");
+  for (int i = 1; i <= 10; ++i)
+    ASSERT_TRUE(logs.write("System", newRecord("S" + std::to_string(i % 10))));
+  EXPECT_EQ(opened->count(), 3u);
+  EXPECT_EQ(opened->oldestRecordNumber(), 8u);
+  EXPECT_EQ(opened->record(0)->strings[0], "S8");
+  const std::vector<std::string> newest = {"8:S8", "9:S9", "10:S0"};
+  EXPECT_EQ(logAsRead(logsFolder()), newest);
+  // The file does not grow with the records overwritten.
+  EXPECT_LT(std::filesystem::file_size(logsFolder() / "System.ini"), 10 * recordBytes);
+
+  // A smaller maximum written by hand takes effect when the file is read.
+  EventRecord small;
+  small.sourceName = "S";
+  small.strings = {"a"};
+  TempFolder::writeFile(logsFolder() / "System.ini",
+                        "[Log]\nMaxSize=" + std::to_string(eventRecordBytes(small)) + "\n" +
+                            "[5]\nTime=2006-12-01 00:00:00\nSource=S\nEventID=1\nString1=a\n" +
+                            "[6]\nTime=2006-12-01 00:00:00\nSource=S\nEventID=1\nString1=b\n");
+  EXPECT_EQ(logAsRead(logsFolder()), (std::vector<std::string>{"6:b"}));
+}

@@ -111,5 +111,42 @@ TEST_F(CommandsTest, UninstallFromThePopUpMenuSavesTheKeyAndDropsTheRow) {
   EXPECT_TRUE(console->Display->toPlainText().contains("service successfully uninstalled"));
 }
 
+TEST_F(CommandsTest, StopOnSeveralSelectedServicesAsksOnceNamingThemAndStopsEach) {
+  ShowAndWaitForFirstRequest();
+  // As a click and a Ctrl+click would select them.
+  QItemSelectionModel* selection = Controls(*form).ServList->selectionModel();
+  QItemSelectionModel::SelectionFlags how = QItemSelectionModel::ClearAndSelect;
+  for (const char* name : {"Spooler", "Browser"}) {
+    const auto row = static_cast<int>(form->ServListModel().list().findRow(name));
+    selection->setCurrentIndex(form->ServListModel().index(row, 0),
+                               how | QItemSelectionModel::Rows);
+    how = QItemSelectionModel::Select;
+  }
+  form->ToolButtons[3]->click();
+  WaitForCompletion();
+  ASSERT_EQ(dialogs.asked.size(), 1u);
+  EXPECT_EQ(dialogs.asked[0].caption, "Several services");
+  // In list order, by caption.
+  EXPECT_EQ(dialogs.asked[0].text,
+            "Stop these 2 services ?\n\n    Computer Browser\n    Print Spooler");
+  const QString narration = console->Display->toPlainText();
+  EXPECT_LT(narration.indexOf("service: Computer Browser\ncontrols to send: stop"),
+            narration.indexOf("service: Print Spooler\ncontrols to send: stop"))
+      << narration.toStdString();
+  EXPECT_EQ(StatusOf("Browser"), "stopped");
+  EXPECT_EQ(StatusOf("Spooler"), "stopped");
+}
+
+TEST_F(CommandsTest, AnsweringNoToTheQuestionForSeveralSubmitsNothing) {
+  ShowAndWaitForFirstRequest();
+  Controls(*form).ServList->selectAll();
+  dialogs.answers = {DialogResult::No};
+  form->SpeedButtons[2]->click();  // Automatic
+  ASSERT_EQ(dialogs.asked.size(), 1u);
+  EXPECT_EQ(dialogs.asked[0].text.rfind("Set to 'automatic' these 4 services ?", 0), 0u);
+  EXPECT_TRUE(request.WorkerIdle);
+  EXPECT_TRUE(program.BulkServiceNames.empty());
+}
+
 }  // namespace
 }  // namespace corvane::testing

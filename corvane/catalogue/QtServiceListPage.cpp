@@ -13,6 +13,7 @@
 #include "corvane/base/QtColors.h"
 #include "corvane/base/QtColumnLayout.h"
 #include "corvane/base/QtPanes.h"
+#include "corvane/base/QtReportList.h"
 #include "corvane/base/program_state.h"
 #include "corvane/base/request_state.h"
 
@@ -48,14 +49,9 @@ void ServiceListPage::buildSearchBar() {
   }
   connect(ProblemViews, &QComboBox::currentIndexChanged, this, [this] { ApplySearch(); });
   bar->addWidget(ProblemViews);
-  Search = new QLineEdit(SearchBar);
-  Search->setObjectName("Search");
-  Search->setPlaceholderText("Search (Ctrl+F)");
-  Search->setToolTip(
-      "List only the services whose display name, name, executable or "
-      "description holds this text");
-  Search->setClearButtonEnabled(true);
-  Search->setFixedWidth(220);
+  Search = searchBox(SearchBar, "Search",
+                     "List only the services whose display name, name, executable or "
+                     "description holds this text");
   Search->installEventFilter(this);
   connect(Search, &QLineEdit::textChanged, this, [this] { ApplySearch(); });
   bar->addWidget(Search);
@@ -69,21 +65,11 @@ void ServiceListPage::buildList() {
   ServList = new QTreeView(listArea);
   ServList->setObjectName("ServList");
   ServList->setModel(model_);
-  ServList->setRootIsDecorated(false);
-  ServList->setItemsExpandable(false);
-  ServList->setUniformRowHeights(true);
-  ServList->setAllColumnsShowFocus(true);
-  ServList->setSelectionBehavior(QAbstractItemView::SelectRows);
+  setUpReportList(ServList, 30);
   ServList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  ServList->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ServList->setContextMenuPolicy(Qt::NoContextMenu);
-  ServList->setIconSize(QSize(16, 16));
   colourPane(ServList, Qt::white, Qt::black);
   QHeaderView* header = ServList->header();
-  header->setSectionsMovable(true);
-  header->setSectionsClickable(true);
-  header->setStretchLastSection(false);
-  header->setMinimumSectionSize(30);
   header->setSortIndicatorShown(true);
   header->setSortIndicator(0, Qt::AscendingOrder);
   for (int column = 0; column < ServColumnCount; ++column) {
@@ -266,32 +252,12 @@ void ServiceListPage::FocusSearch() {
 }
 
 std::vector<std::vector<std::string>> ServiceListPage::ListedRows() const {
-  const QHeaderView* header = ServList->header();
-  std::vector<int> columns;
-  for (int position = 0; position < header->count(); ++position) {
-    const int column = header->logicalIndex(position);
-    if (!header->isSectionHidden(column)) {
-      columns.push_back(column);
-    }
-  }
-  std::vector<std::vector<std::string>> rows;
-  std::vector<std::string> captions;
-  for (const int column : columns) {
-    captions.push_back(ServColumns[static_cast<std::size_t>(column)].caption);
-  }
-  rows.push_back(std::move(captions));
-  for (int row = 0; row < model_->rowCount(); ++row) {
-    if (ServList->isRowHidden(row, {})) {
-      continue;
-    }
-    const ServRow& shown = model_->row(row);
-    std::vector<std::string> fields;
-    for (const int column : columns) {
-      fields.push_back(shown.texts[static_cast<std::size_t>(column)]);
-    }
-    rows.push_back(std::move(fields));
-  }
-  return rows;
+  return listedRows(
+      *ServList,
+      [](int column) { return std::string(ServColumns[static_cast<std::size_t>(column)].caption); },
+      [this](int row, int column) {
+        return model_->row(row).texts[static_cast<std::size_t>(column)];
+      });
 }
 
 void ServiceListPage::SetUpdatesEnabled(bool enabled) {

@@ -11,6 +11,7 @@
 #include "corvane/base/QtColors.h"
 #include "corvane/base/QtColumnLayout.h"
 #include "corvane/base/QtPanes.h"
+#include "corvane/base/QtReportList.h"
 #include "corvane/base/program_state.h"
 #include "corvane/base/request_state.h"
 #include "corvane/catalogue/QtDetailsArea.h"
@@ -77,20 +78,10 @@ void EventLogPage::buildList() {
   EventLog = new QTreeView(listArea);
   EventLog->setObjectName("EventLog");
   EventLog->setModel(model_);
-  EventLog->setRootIsDecorated(false);
-  EventLog->setItemsExpandable(false);
-  EventLog->setUniformRowHeights(true);
-  EventLog->setAllColumnsShowFocus(true);
-  EventLog->setSelectionBehavior(QAbstractItemView::SelectRows);
+  setUpReportList(EventLog, 20);
   EventLog->setSelectionMode(QAbstractItemView::SingleSelection);
-  EventLog->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  EventLog->setIconSize(QSize(16, 16));
   colourPane(EventLog, Qt::white, Qt::black);
   QHeaderView* header = EventLog->header();
-  header->setSectionsMovable(true);
-  header->setSectionsClickable(true);
-  header->setStretchLastSection(false);
-  header->setMinimumSectionSize(20);
   header->setSortIndicatorShown(false);
   for (int column = 0; column < EventColumnCount; ++column) {
     header->resizeSection(column, EventColumns[static_cast<std::size_t>(column)].width);
@@ -173,11 +164,7 @@ void EventLogPage::ApplySearch() {
   };
   const std::vector<bool> listed = listedEventRows(model_->list(), text, descriptionOf,
                                                    [] { QCoreApplication::processEvents(); });
-  int count = 0;
-  for (std::size_t row = 0; row < listed.size(); ++row) {
-    EventLog->setRowHidden(static_cast<int>(row), {}, !listed[row]);
-    count += listed[row] ? 1 : 0;
-  }
+  const int count = showListedRows(EventLog, listed);
   rowsHidden_ = !text.empty();
   const QModelIndexList selected = EventLog->selectionModel()->selectedRows();
   if (!selected.isEmpty() && EventLog->isRowHidden(selected.first().row(), {})) {
@@ -192,31 +179,12 @@ void EventLogPage::FocusSearch() {
 }
 
 std::vector<std::vector<std::string>> EventLogPage::ListedRows() const {
-  const QHeaderView* header = EventLog->header();
-  std::vector<int> columns;
-  for (int position = 0; position < header->count(); ++position) {
-    const int column = header->logicalIndex(position);
-    if (!header->isSectionHidden(column)) {
-      columns.push_back(column);
-    }
-  }
-  std::vector<std::vector<std::string>> rows;
-  std::vector<std::string> captions;
-  for (const int column : columns) {
-    captions.push_back(EventColumns[static_cast<std::size_t>(column)].caption);
-  }
-  rows.push_back(std::move(captions));
-  for (int row = 0; row < model_->rowCount(); ++row) {
-    if (EventLog->isRowHidden(row, {})) {
-      continue;
-    }
-    std::vector<std::string> fields;
-    for (const int column : columns) {
-      fields.push_back(model_->list().text(model_->row(row), column));
-    }
-    rows.push_back(std::move(fields));
-  }
-  return rows;
+  return listedRows(
+      *EventLog,
+      [](int column) {
+        return std::string(EventColumns[static_cast<std::size_t>(column)].caption);
+      },
+      [this](int row, int column) { return model_->list().text(model_->row(row), column); });
 }
 
 bool EventLogPage::eventFilter(QObject* watched, QEvent* event) {

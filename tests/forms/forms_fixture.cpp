@@ -31,11 +31,8 @@ std::string registryOf(const ServiceSpec* begin, const ServiceSpec* end) {
   return reg.str();
 }
 
-}  // namespace
-
-FormsTest::FormsTest() {
-  application();
-  const std::filesystem::path machineFolder = folder / "machine";
+// The computer of DefaultServices, written into the folder.
+void writeDefaultMachine(const std::filesystem::path& machineFolder) {
   std::filesystem::create_directories(machineFolder / "eventlogs");
   TempFolder::writeFile(machineFolder / "registry.reg",
                         registryOf(std::begin(DefaultServices), std::end(DefaultServices)));
@@ -44,6 +41,16 @@ FormsTest::FormsTest() {
     services += "[" + spec.name + "]\r\nState=" + spec.state + "\r\n\r\n";
   }
   TempFolder::writeFile(machineFolder / "services.ini", services);
+}
+
+}  // namespace
+
+FormsTest::FormsTest() : FormsTest(writeDefaultMachine) {}
+
+FormsTest::FormsTest(const std::function<void(const std::filesystem::path&)>& writeMachine) {
+  application();
+  const std::filesystem::path machineFolder = folder / "machine";
+  writeMachine(machineFolder);
   machine =
       std::make_unique<platform::sim::SimulatedMachine>(machineFolder, clock, folder / "user.reg");
   program.InstallDir = folder.path();

@@ -150,7 +150,10 @@ inline const ServiceSpec DefaultServices[] = {
 
 class FormsTest : public ::testing::Test {
  protected:
+  // On the computer of DefaultServices.
   FormsTest();
+  // On the computer `writeMachine` writes into the folder it is given.
+  explicit FormsTest(const std::function<void(const std::filesystem::path&)>& writeMachine);
   ~FormsTest() override;
 
   // Shows the main window, which submits the first request, and waits for its completion.

@@ -1,0 +1,68 @@
+#include "corvane/base/QtReportList.h"
+
+#include <QHeaderView>
+
+namespace corvane {
+
+void setUpReportList(QTreeView* list, int minimumSection) {
+  list->setRootIsDecorated(false);
+  list->setItemsExpandable(false);
+  list->setUniformRowHeights(true);
+  list->setAllColumnsShowFocus(true);
+  list->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list->setIconSize(QSize(16, 16));
+  QHeaderView* header = list->header();
+  header->setSectionsMovable(true);
+  header->setSectionsClickable(true);
+  header->setStretchLastSection(false);
+  header->setMinimumSectionSize(minimumSection);
+}
+
+QLineEdit* searchBox(QWidget* bar, const char* name, const char* hint) {
+  auto* box = new QLineEdit(bar);
+  box->setObjectName(name);
+  box->setPlaceholderText("Search (Ctrl+F)");
+  box->setToolTip(hint);
+  box->setClearButtonEnabled(true);
+  box->setFixedWidth(220);
+  return box;
+}
+
+int showListedRows(QTreeView* list, const std::vector<bool>& listed) {
+  int count = 0;
+  for (std::size_t row = 0; row < listed.size(); ++row) {
+    list->setRowHidden(static_cast<int>(row), {}, !listed[row]);
+    count += listed[row] ? 1 : 0;
+  }
+  return count;
+}
+
+std::vector<std::vector<std::string>> listedRows(
+    const QTreeView& list, const std::function<std::string(int column)>& caption,
+    const std::function<std::string(int row, int column)>& text) {
+  const QHeaderView* header = list.header();
+  std::vector<int> columns;
+  for (int position = 0; position < header->count(); ++position) {
+    const int column = header->logicalIndex(position);
+    if (!header->isSectionHidden(column)) {
+      columns.push_back(column);
+    }
+  }
+  std::vector<std::vector<std::string>> rows(1);
+  for (const int column : columns) {
+    rows.front().push_back(caption(column));
+  }
+  for (int row = 0; row < list.model()->rowCount(); ++row) {
+    if (list.isRowHidden(row, {})) {
+      continue;
+    }
+    std::vector<std::string>& fields = rows.emplace_back();
+    for (const int column : columns) {
+      fields.push_back(text(row, column));
+    }
+  }
+  return rows;
+}
+
+}  // namespace corvane

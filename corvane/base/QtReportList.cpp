@@ -19,6 +19,16 @@ void setUpReportList(QTreeView* list, int minimumSection) {
   header->setMinimumSectionSize(minimumSection);
 }
 
+void keepColumnWidthsWithin(QHeaderView* header, int (*clamp)(int column, int width)) {
+  QObject::connect(header, &QHeaderView::sectionResized, header,
+                   [header, clamp](int column, int, int width) {
+                     const int limited = clamp(column, width);
+                     if (limited != width) {
+                       header->resizeSection(column, limited);
+                     }
+                   });
+}
+
 QLineEdit* searchBox(QWidget* bar, const char* name, const char* hint) {
   auto* box = new QLineEdit(bar);
   box->setObjectName(name);

@@ -2,6 +2,7 @@
 // above them, the rows a search lets through, and the rows as listed for an export.
 #pragma once
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTreeView>
 #include <functional>
@@ -13,6 +14,9 @@ namespace corvane {
 // Whole rows, no tree decoration, no editing, 16-pixel icons; columns that can be dragged and
 // clicked, none stretched, at least `minimumSection` wide.
 void setUpReportList(QTreeView* list, int minimumSection);
+
+// A column resized by the user is brought back within what `clamp` (column, width) allows.
+void keepColumnWidthsWithin(QHeaderView* header, int (*clamp)(int column, int width));
 
 // A search box in `bar` (a layout's widget), with its clear button and a fixed width.
 QLineEdit* searchBox(QWidget* bar, const char* name, const char* hint);

@@ -75,12 +75,7 @@ void ServiceListPage::buildList() {
   for (int column = 0; column < ServColumnCount; ++column) {
     header->resizeSection(column, ServColumns[static_cast<std::size_t>(column)].width);
   }
-  connect(header, &QHeaderView::sectionResized, this, [header](int column, int, int width) {
-    const int limited = clampServColumnWidth(column, width);
-    if (limited != width) {
-      header->resizeSection(column, limited);
-    }
-  });
+  keepColumnWidthsWithin(header, clampServColumnWidth);
   connect(header, &QHeaderView::sectionClicked, this, &ServiceListPage::ServListColumnClick);
   connect(header, &QHeaderView::sectionMoved, this, [this] { ServListColumnDragged(); });
   connect(ServList->selectionModel(), &QItemSelectionModel::selectionChanged, this,

@@ -59,12 +59,9 @@ void EventLogPage::buildSearchBar() {
   auto* bar = new QHBoxLayout(SearchBar);
   bar->setContentsMargins(2, 2, 2, 2);
   bar->addStretch(1);
-  EventSearch = new QLineEdit(SearchBar);
-  EventSearch->setObjectName("EventSearch");
-  EventSearch->setPlaceholderText("Search (Ctrl+F)");
-  EventSearch->setToolTip("List only the events whose source, user or description holds this text");
-  EventSearch->setClearButtonEnabled(true);
-  EventSearch->setFixedWidth(220);
+  EventSearch = searchBox(SearchBar, "EventSearch",
+                          "List only the events whose source, user or description holds this "
+                          "text");
   EventSearch->installEventFilter(this);
   connect(EventSearch, &QLineEdit::textChanged, this, [this] { ApplySearch(); });
   bar->addWidget(EventSearch);
@@ -86,12 +83,7 @@ void EventLogPage::buildList() {
   for (int column = 0; column < EventColumnCount; ++column) {
     header->resizeSection(column, EventColumns[static_cast<std::size_t>(column)].width);
   }
-  connect(header, &QHeaderView::sectionResized, this, [header](int column, int, int width) {
-    const int limited = clampEventColumnWidth(column, width);
-    if (limited != width) {
-      header->resizeSection(column, limited);
-    }
-  });
+  keepColumnWidthsWithin(header, clampEventColumnWidth);
   connect(header, &QHeaderView::sectionClicked, this, &EventLogPage::EventLogColumnClick);
   connect(header, &QHeaderView::sectionMoved, this, [this] { EventLogColumnDragged(); });
   connect(EventLog->selectionModel(), &QItemSelectionModel::selectionChanged, this,

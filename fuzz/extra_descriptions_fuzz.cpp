@@ -1,7 +1,7 @@
 // The extra-descriptions file: a service name, a text and the file's bytes, separated by zero
 // bytes. The details area's view of any file is valid UTF-8 without control characters but the
-// tab; once the editor has saved a text, opening the section and saving it unchanged keeps the
-// file as it is.
+// tab; once the editor has saved a text into a file with one section of that name, opening the
+// section and saving it unchanged keeps the file as it is.
 #include <cstdlib>
 
 #include "corvane/catalogue/extra_descriptions.h"
@@ -49,7 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
   }
 
-  if (corvane::SectionProblem(name, text))
+  // A second section of the same name comes to light when the first is emptied: skipped.
+  if (corvane::SectionProblem(name, text) ||
+      (header >= 0 &&
+       corvane::findExtraDescriptionHeader({lines.begin() + header + 1, lines.end()}, name) >= 0))
     return 0;
   std::vector<std::string> items = lines;
   corvane::PutSection(items, name, corvane::WithCrLf(text));

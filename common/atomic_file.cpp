@@ -62,7 +62,7 @@ constexpr int kAccessDenied = EACCES;
 
 // The existing file may not be written: it has no write permission for anyone (the platform's
 // read-only attribute), which holds for the superuser too, or this process may not write it.
-bool mayNotBeWritten(const fs::path& path, const fs::file_status& status) {
+bool mayNotBeWritten([[maybe_unused]] const fs::path& path, const fs::file_status& status) {
   using fs::perms;
   if ((status.permissions() & (perms::owner_write | perms::group_write | perms::others_write)) ==
       perms::none) {

@@ -19,11 +19,11 @@ std::optional<std::size_t> FindService(const corvane::Catalogue& catalogue,
   return static_cast<std::size_t>(record);
 }
 
-Session::Session(platform::Platform& computer, const std::string& installDir, std::ostream& out,
-                 std::ostream& err)
-    : computer(computer), out(out), err(err), dialogs(err) {
+Session::Session(platform::Platform& machine, const std::string& installDir, std::ostream& output,
+                 std::ostream& errors)
+    : computer(machine), out(output), err(errors), dialogs(errors) {
   program.InstallDir = installDir;
-  program.MainRegistry = &computer.registry();
+  program.MainRegistry = &machine.registry();
   program.RequestsBlocked = false;
 }
 

@@ -22,8 +22,8 @@ inline constexpr int ExitNoService = 3;
 class Session {
  public:
   // `installDir`: the program folder, which holds the registry backups.
-  Session(platform::Platform& computer, const std::string& installDir, std::ostream& out,
-          std::ostream& err);
+  Session(platform::Platform& machine, const std::string& installDir, std::ostream& output,
+          std::ostream& errors);
 
   // Rebuilds the catalogue with a connection of its own. False, with a line on the error stream,
   // when the service control manager cannot be opened.

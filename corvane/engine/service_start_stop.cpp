@@ -143,7 +143,7 @@ struct TreeSteps {
 
 // A service of the walk and the position in its list.
 struct Visit {
-  Visit(batch& worker, const std::string& name, bool top) : service(worker, name), top(top) {}
+  Visit(batch& worker, const std::string& name, bool isTop) : service(worker, name), top(isTop) {}
   TreeService service;
   bool top;
   std::size_t next = 0;

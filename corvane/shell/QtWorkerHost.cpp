@@ -1,6 +1,9 @@
 #include "corvane/shell/QtWorkerHost.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <deque>
+#include <mutex>
 
 #include "corvane/base/program_state.h"
 #include "corvane/base/request_state.h"
@@ -11,8 +14,42 @@
 
 namespace corvane {
 
+// Runs one job for each event that post() sends.
+class QtUiThread::Jobs : public QObject {
+ public:
+  void add(std::function<void()> job) {
+    {
+      std::lock_guard lock(mutex_);
+      queue_.push_back(std::move(job));
+    }
+    QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+  }
+
+ protected:
+  void customEvent(QEvent*) override {
+    std::function<void()> job;
+    {
+      std::lock_guard lock(mutex_);
+      if (queue_.empty()) {
+        return;
+      }
+      job = std::move(queue_.front());
+      queue_.pop_front();
+    }
+    job();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::deque<std::function<void()>> queue_;
+};
+
+QtUiThread::QtUiThread() : jobs_(std::make_unique<Jobs>()) {}
+
+QtUiThread::~QtUiThread() = default;
+
 void QtUiThread::post(std::function<void()> job) {
-  QMetaObject::invokeMethod(qApp, std::move(job), Qt::QueuedConnection);
+  jobs_->add(std::move(job));
 }
 
 QtWorkerHost::QtWorkerHost(TMainForm& form, platform::Platform& machine, Dialogs& dialogs,

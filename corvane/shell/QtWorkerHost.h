@@ -3,6 +3,9 @@
 // carries out what the worker asks of the main window and the console.
 #pragma once
 
+#include <functional>
+#include <memory>
+
 #include "corvane/base/worker_host.h"
 #include "corvane/engine/thread.h"
 
@@ -17,9 +20,18 @@ class TConsole;
 struct ProgramState;
 struct RequestState;
 
+// Made on the main thread. The jobs wait in a queue of its own, under a lock that
+// ThreadSanitizer sees; the Qt event that wakes the main thread carries nothing, since Qt's event
+// queue hands data over under locks that are invisible to it.
 class QtUiThread : public UiThread {
  public:
+  QtUiThread();
+  ~QtUiThread() override;
   void post(std::function<void()> job) override;
+
+ private:
+  class Jobs;
+  std::unique_ptr<Jobs> jobs_;
 };
 
 class QtWorkerHost : public WorkerHost {

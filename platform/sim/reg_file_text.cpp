@@ -124,9 +124,11 @@ std::string utf16leFromUtf8(std::string_view text) {
 
 std::size_t characterCount(std::string_view text) {
   std::size_t count = 0;
-  for (const char c : text)
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
-      ++count;
+  for (std::size_t pos = 0; pos < text.size(); ++count) {
+    std::size_t length;
+    decodeUtf8(text, pos, length);
+    pos += length != 0 ? length : 1;
+  }
   return count;
 }
 

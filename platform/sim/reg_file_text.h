@@ -16,7 +16,8 @@ Utf16Decoded utf8FromUtf16le(std::string_view bytes);
 // Bytes that are not valid UTF-8 are taken as Latin-1 characters, so nothing is dropped.
 std::string utf16leFromUtf8(std::string_view text);
 
-// Characters of a UTF-8 text (bytes that do not continue a sequence).
+// Characters of a UTF-8 text; a byte that is not UTF-8 counts one (it is written as a Latin-1
+// character).
 std::size_t characterCount(std::string_view text);
 
 // The length of the text in UTF-16 units, as the platform counts names: a character beyond U+FFFF

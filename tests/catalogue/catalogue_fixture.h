@@ -14,14 +14,14 @@
 namespace corvane::testing {
 
 struct ServiceSpec {
-  ServiceSpec(std::string name, std::string display = "",
-              std::vector<std::string> dependencies = {}, std::string group = "",
-              std::int32_t type = 16)
-      : name(std::move(name)),
-        display(std::move(display)),
-        dependencies(std::move(dependencies)),
-        group(std::move(group)),
-        type(type) {}
+  ServiceSpec(std::string keyName, std::string displayName = "",
+              std::vector<std::string> dependsOn = {}, std::string groupName = "",
+              std::int32_t serviceType = 16)
+      : name(std::move(keyName)),
+        display(std::move(displayName)),
+        dependencies(std::move(dependsOn)),
+        group(std::move(groupName)),
+        type(serviceType) {}
 
   std::string name;
   std::string display;                    // empty: the key name

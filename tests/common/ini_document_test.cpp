@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"NulInsideValueKept", "[S]\r\nk=a\0b\0\r\n"s, "S", "k", "a\0b"s},
         LookupCase{"EightBitBytesKept", "[S]\r\nk=\xe4\xf6\xfc\r\n", "S", "k", "\xe4\xf6\xfc"},
         LookupCase{"CaseRuleIsAsciiOnly", "[\xc4]\r\nk=v\r\n", "\xe4", "k", kMissing}),
-    [](const ::testing::TestParamInfo<LookupCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<LookupCase>& lookup) { return lookup.param.name; });
 
 TEST(IniDocument, PlainLinesStayInTheirSectionButAreNoKeys) {
   const IniDocument document =

@@ -135,11 +135,11 @@ TEST(EventSortOrder, EveryColumnAndDirectionSortsAsTheComparisonStably) {
   std::iota(order.begin(), order.end(), std::uint32_t{0});
   list.assign(std::move(rows), std::move(texts), std::move(order));
   const auto numbers = [](const auto& shown) {
-    std::vector<std::uint32_t> numbers;
+    std::vector<std::uint32_t> recordNumbers;
     for (const EventRow& row : shown) {
-      numbers.push_back(row.recordNumber);
+      recordNumbers.push_back(row.recordNumber);
     }
-    return numbers;
+    return recordNumbers;
   };
   for (const int column : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 3, 1, 0, 5, 2, 8, 7, 6, 4}) {
     std::vector<EventRow> previous;

@@ -41,10 +41,10 @@ TEST_F(QtDialogsTest, EachBoxBelongsToTheWindowItNames) {
       parent = dialog.parentWidget();
       dialog.close();
     });
-    FileDialogRequest request{"Open", folder.path(), "", "snapshot",
-                              "SnapShot (*.snapshot)|*.snapshot"};
-    request.owner = c.owner;
-    boxes.openFile(request);
+    FileDialogRequest openRequest{"Open", folder.path(), "", "snapshot",
+                                  "SnapShot (*.snapshot)|*.snapshot"};
+    openRequest.owner = c.owner;
+    boxes.openFile(openRequest);
     EXPECT_EQ(parent, c.window);
   }
 }

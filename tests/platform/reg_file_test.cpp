@@ -152,6 +152,22 @@ TEST(RegFileWriter, NoHexLineIsLongerThanEightyCharactersWhateverTheNameLength) 
   }
 }
 
+// A name byte that is not UTF-8 is written as a Latin-1 character: the hex lines wrap as for that
+// character, so the file reads back and writes again the same.
+TEST(RegFileWriter, ANameByteThatIsNotUtf8TakesOneColumnLikeItsLatin1Character) {
+  const std::string data = stringData("%SystemRoot%\\System32\\svchost.exe -k NetworkService");
+  // Three name lengths: one of them puts a line break where a miscount moves it.
+  for (const std::string name : {"Path", "ImPath", "ImagePath"}) {
+    RegistryKey stray("K");
+    RegistryKey latin1("K");
+    stray.setValue(value("\xAF" + name, RegKind::ExpandString, data));
+    latin1.setValue(value("\xC2\xAF" + name, RegKind::ExpandString, data));
+    EXPECT_EQ(exportRegFile(stray, "HKEY_LOCAL_MACHINE\\K", RegFileFormat::Version5),
+              exportRegFile(latin1, "HKEY_LOCAL_MACHINE\\K", RegFileFormat::Version5))
+        << name;
+  }
+}
+
 // A 5.00 file as the platform's editor writes it: UTF-16LE with a byte-order mark, CRLF.
 std::string asWideFile(const std::string& text) {
   return "\xFF\xFE" + utf16leFromUtf8(text);

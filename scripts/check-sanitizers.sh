@@ -18,7 +18,7 @@ configure() {  # configure FOLDER KIND
 if [ "$which" = address ] || [ "$which" = all ]; then
   echo "sanitizers: AddressSanitizer and UndefinedBehaviorSanitizer, every test"
   configure build-asan address
-  cmake --build build-asan -j "$jobs" --target common_tests platform_tests catalogue_tests \
+  cmake --build build-asan -j "$jobs" --target common_tests platform_tests base_tests catalogue_tests \
     engine_tests snapshot_tests eventlog_tests editors_tests shell_tests ctl_tests forms_tests \
     lorvin_tests desktop_tests corvane_data
   (cd build-asan && ctest --output-on-failure -j "$jobs")

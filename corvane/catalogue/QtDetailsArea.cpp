@@ -29,6 +29,12 @@ const char* const DependenciesHint =
 const char* const DependentsHint =
     "Dependent services are other services that need\nthis service running in order for them to "
     "run.";
+const char* const EventsHint =
+    "The service control manager's records in the System log\nthat name this service, newest "
+    "first. Double-click one\nto see it on the Event Log page.";
+
+// The role under which an events-pane line keeps its record number.
+constexpr int RecordNumberRole = Qt::UserRole + 1;
 
 QString qText(const std::string& text) {
   return QString::fromStdString(text);
@@ -83,7 +89,11 @@ DetailsArea::DetailsArea(QtImageList& images, ProgramState& program, RequestStat
   SpeedDependents->setObjectName("SpeedDependents");
   SpeedDependents->setText("Dependents");
   SpeedDependents->setToolTip(DependentsHint);
-  for (QToolButton* button : {SpeedDependencies, SpeedDependents}) {
+  SpeedEvents = new QToolButton(Panel2);
+  SpeedEvents->setObjectName("SpeedEvents");
+  SpeedEvents->setText("Events");
+  SpeedEvents->setToolTip(EventsHint);
+  for (QToolButton* button : {SpeedDependencies, SpeedDependents, SpeedEvents}) {
     boldCaption(button);
     button->setCheckable(true);
     button->setAutoExclusive(true);
@@ -94,6 +104,7 @@ DetailsArea::DetailsArea(QtImageList& images, ProgramState& program, RequestStat
   SpeedDependencies->setChecked(true);
   connect(SpeedDependencies, &QToolButton::clicked, this, &DetailsArea::SpeedDependenciesClick);
   connect(SpeedDependents, &QToolButton::clicked, this, &DetailsArea::SpeedDependentsClick);
+  connect(SpeedEvents, &QToolButton::clicked, this, &DetailsArea::SpeedEventsClick);
   right->addLayout(buttons);
 
   auto* treeArea = new QWidget(Panel2);
@@ -163,6 +174,8 @@ void DetailsArea::ShowService(std::size_t record) {
     BuildDependenciesTree(record);
   } else if (SpeedDependents->isChecked()) {
     BuildDependentsTree(record);
+  } else if (SpeedEvents->isChecked()) {
+    FillEventsPane(record);
   }
   Description->moveCursor(QTextCursor::Start);
 }
@@ -213,6 +226,7 @@ void DetailsArea::ShowServiceNotAvailable() {
 void DetailsArea::SetPaneButtonsEnabled(bool enabled) {
   SpeedDependencies->setEnabled(enabled);
   SpeedDependents->setEnabled(enabled);
+  SpeedEvents->setEnabled(enabled);
 }
 
 void DetailsArea::SetPaneWidth(int width) {
@@ -272,6 +286,23 @@ void DetailsArea::FillDependencyTree(std::size_t record, bool dependents) {
   RefreshMsg4->hide();
 }
 
+void DetailsArea::FillEventsPane(std::size_t record) {
+  ++dependencyTreeBuild_;  // a tree still being built leaves the pane to these lines
+  RefreshMsg4->hide();
+  Tree->clear();
+  Tree->setUpdatesEnabled(true);
+  for (const PaneEvent& event : eventsOf(record)) {
+    auto* line = new QTreeWidgetItem(Tree, {event.text});
+    line->setIcon(0, images_.icon(event.image));
+    line->setData(0, RecordNumberRole, event.recordNumber);
+    line->setToolTip(0, event.text);
+  }
+}
+
+void DetailsArea::SpeedEventsClick() {
+  onPaneModeChange();
+}
+
 void DetailsArea::SpeedDependenciesClick() {
   onPaneModeChange();
 }
@@ -281,7 +312,13 @@ void DetailsArea::SpeedDependentsClick() {
 }
 
 void DetailsArea::TreeDblClick() {
-  if (const QTreeWidgetItem* node = Tree->currentItem()) {
+  const QTreeWidgetItem* node = Tree->currentItem();
+  if (node == nullptr) {
+    return;
+  }
+  if (SpeedEvents->isChecked()) {
+    onEventDblClick(node->data(0, RecordNumberRole).toUInt());
+  } else {
     onTreeDblClick(node->text(0));
   }
 }

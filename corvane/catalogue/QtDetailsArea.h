@@ -19,6 +19,13 @@
 
 namespace corvane {
 
+// A line of the events pane: one record of the System log that names the service.
+struct PaneEvent {
+  std::uint32_t recordNumber = 0;
+  int image = 0;
+  QString text;
+};
+
 class QtImageList;
 struct ProgramState;
 struct RequestState;
@@ -63,14 +70,19 @@ class DetailsArea : public QWidget {
 
   void ApplyColours(const std::array<ColorCode, ColorItemCount>& colors);
 
-  // The two pane buttons: the selected service is shown again in the new mode.
+  // The three pane buttons: the selected service is shown again in the new mode.
   std::function<void()> onPaneModeChange;
   // A node of the dependency tree double-clicked: its caption.
   std::function<void(const QString&)> onTreeDblClick;
+  // The events pane's lines for service `record` of the catalogue, newest first.
+  std::function<std::vector<PaneEvent>(std::size_t record)> eventsOf;
+  // A line of the events pane double-clicked: its record number in the System log.
+  std::function<void(std::uint32_t)> onEventDblClick;
   std::function<void(Qt::MouseButton, const QPoint&)> onDescriptionMouseUp;
 
   void SpeedDependenciesClick();
   void SpeedDependentsClick();
+  void SpeedEventsClick();
   void TreeDblClick();
 
  protected:
@@ -78,6 +90,7 @@ class DetailsArea : public QWidget {
 
  private:
   void FillDependencyTree(std::size_t record, bool dependents);
+  void FillEventsPane(std::size_t record);
 
   QtImageList& images_;
   ProgramState& program_;
@@ -92,6 +105,7 @@ class DetailsArea : public QWidget {
   QLineEdit* Group = nullptr;
   QToolButton* SpeedDependencies = nullptr;
   QToolButton* SpeedDependents = nullptr;
+  QToolButton* SpeedEvents = nullptr;
   QTreeWidget* Tree = nullptr;
   QLabel* RefreshMsg4 = nullptr;
   QLineEdit* Executable = nullptr;

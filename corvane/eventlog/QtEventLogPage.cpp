@@ -138,7 +138,36 @@ void EventLogPage::FillEventList() {
   QCoreApplication::processEvents();
   EventLog->setUpdatesEnabled(true);
   ApplySearch();
+  SelectPendingRecord();
   ListCount2->repaint();
+}
+
+void EventLogPage::ShowSystemRecord(std::uint32_t recordNumber) {
+  pendingSystemRecord_ = recordNumber;
+  EventSearch->clear();
+  const EventFilter shown = SelectedEventFilter();
+  if ((shown == EventFilter::System || shown == EventFilter::All) && SelectPendingRecord()) {
+    return;
+  }
+  filters_->button(static_cast<int>(EventFilter::System))->setChecked(true);
+}
+
+bool EventLogPage::SelectPendingRecord() {
+  if (!pendingSystemRecord_) {
+    return false;
+  }
+  const char* const system = eventLogName(EventLogId::System);
+  for (int row = 0; row < model_->rowCount(); ++row) {
+    const EventRow& shown = model_->row(row);
+    if (shown.recordNumber == *pendingSystemRecord_ && std::string_view(shown.evSrc) == system) {
+      pendingSystemRecord_.reset();
+      const QModelIndex index = model_->index(row, 0);
+      EventLog->setCurrentIndex(index);
+      EventLog->scrollTo(index, QAbstractItemView::PositionAtCenter);
+      return true;
+    }
+  }
+  return false;
 }
 
 void EventLogPage::ApplySearch() {

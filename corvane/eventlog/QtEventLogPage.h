@@ -65,6 +65,9 @@ class EventLogPage : public QWidget {
   void MakeSelectedRowCurrent();
   void SelectFirstRow();
   void FocusList();
+  // Selects the System log's record `recordNumber`: at once when the list holds it, else after
+  // the fill that checking the System filter starts.
+  void ShowSystemRecord(std::uint32_t recordNumber);
   // Lists only the rows the search box lets through, and counts them.
   void ApplySearch();
   void FocusSearch();
@@ -92,6 +95,8 @@ class EventLogPage : public QWidget {
   void RadioButton2Click();
 
  private:
+  // Selects the record ShowSystemRecord asked for when the list holds it; true then.
+  bool SelectPendingRecord();
   void buildSearchBar();
   void buildList();
   void buildFilterStrip();
@@ -109,6 +114,7 @@ class EventLogPage : public QWidget {
 
   // Some rows may be hidden by the last search; without one the list touches no row.
   bool rowsHidden_ = false;
+  std::optional<std::uint32_t> pendingSystemRecord_;
 
   QWidget* SearchBar = nullptr;
   QLineEdit* EventSearch = nullptr;

@@ -5,10 +5,13 @@
 #include <QCoreApplication>
 #include <QTreeWidgetItem>
 
+#include "corvane/base/date_time_format.h"
 #include "corvane/base/program_state.h"
 #include "corvane/base/request_state.h"
 #include "corvane/catalogue/Qt_service_list_model.h"
 #include "corvane/catalogue/groups_tree.h"
+#include "corvane/eventlog/event_rows.h"
+#include "corvane/eventlog/service_events.h"
 #include "corvane/shell/Form_main.h"
 #include "platform/platform.h"
 
@@ -59,6 +62,21 @@ void TMainForm::ConnectGroupsAndTrees() {
       machine_.clock().sleep(300);
       RevealInServiceList(static_cast<int>(row));
     }
+  };
+  details_->eventsOf = [this](std::size_t record) {
+    const ServiceRecord& service = program_.catalogue.ServiceTable[record];
+    std::vector<PaneEvent> lines;
+    for (const ServiceEvent& event :
+         serviceEvents(eventPage_->Components()[EventLogId::System], service.DisplayName)) {
+      const std::string time = DateTimeText(machine_.clock().toLocalTime(event.timeGenerated));
+      lines.push_back({event.recordNumber, eventTypeImage(eventTypeOf(event.eventType)),
+                       QString::fromStdString(time + "  " + event.description).simplified()});
+    }
+    return lines;
+  };
+  details_->onEventDblClick = [this](std::uint32_t recordNumber) {
+    PageControl->setCurrentIndex(2);  // runs the page-change handler
+    eventPage_->ShowSystemRecord(recordNumber);
   };
   details_->onDescriptionMouseUp = [this](Qt::MouseButton button, const QPoint& position) {
     DescriptionMouseUp(button, position);

@@ -2,6 +2,8 @@
 #include <QHeaderView>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QToolButton>
+#include <QTreeWidget>
 
 #include "common/text.h"
 #include "corvane/eventlog/Qt_event_list_model.h"
@@ -161,6 +163,36 @@ TEST_F(EventLogPageTest, AFailedClearSaysWhyAndRefillsAnyway) {
                   .startsWith("Unable to clear Event Log!\n\nError:\n"));
   EXPECT_EQ(rows(), before);
   EXPECT_EQ(recordsOnDisk("Application"), recordsBefore);
+}
+
+TEST_F(EventLogPageTest, TheEventsPaneListsTheServicesRecordsAndLeadsToTheEventPage) {
+  const std::ptrdiff_t row = form->ServListModel().list().findRow("AppMgmt");
+  ASSERT_GE(row, 0);
+  Controls(*form).ServList->setCurrentIndex(form->ServListModel().index(static_cast<int>(row), 0));
+  form->ToolButtons[0]->click();  // Start
+  WaitForCompletion();
+  form->findChild<QToolButton*>("SpeedEvents")->click();
+
+  QTreeWidget* pane = Controls(*form).Tree;
+  ASSERT_EQ(pane->topLevelItemCount(), 2);
+  EXPECT_TRUE(pane->topLevelItem(0)->text(0).endsWith(
+      "The Application Management service entered the running state."))
+      << pane->topLevelItem(0)->text(0).toStdString();
+  EXPECT_TRUE(pane->topLevelItem(1)->text(0).endsWith(
+      "The Application Management service was successfully sent a start control."))
+      << pane->topLevelItem(1)->text(0).toStdString();
+
+  pane->setCurrentItem(pane->topLevelItem(0));
+  form->TreeDblClick();
+  WaitForCompletion();
+  EXPECT_EQ(form->PageControl->currentIndex(), 2);
+  const QModelIndexList selected = Controls(*form).EventLog->selectionModel()->selectedRows();
+  ASSERT_EQ(selected.size(), 1);
+  const EventRow& shown = form->EventListModel().row(selected.first().row());
+  EXPECT_STREQ(shown.evSrc, "System");
+  EXPECT_EQ(Controls(*form).Description->toPlainText().contains(
+                "The Application Management service entered the running state."),
+            true);
 }
 
 }  // namespace

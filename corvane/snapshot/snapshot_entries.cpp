@@ -5,6 +5,7 @@
 #include "common/text.h"
 #include "corvane/catalogue/catalogue_lookups.h"
 #include "corvane/catalogue/service_list.h"
+#include "corvane/snapshot/apply_snapshot.h"
 
 namespace corvane {
 
@@ -91,7 +92,10 @@ std::vector<SnapshotEntry> EntriesFromCatalogue(const Catalogue& catalogue,
     if (closing && closing())
       break;
     const ServiceRecord& record = catalogue.ServiceTable[i];
-    if (record.ServiceType == 1 || record.ServiceType == 2)
+    // Drivers, and services of a start type a snapshot cannot apply (a file system recognizer
+    // starts as "system"), stay out: a snapshot just taken applies cleanly.
+    if (record.ServiceType == 1 || record.ServiceType == 2 ||
+        !StartTypeOfText(record.StartTypeText))
       continue;
     const bool started = record.StateText == "running" || record.StateText == "paused";
     entries.push_back({record.ServiceName, record.DisplayName, record.StartTypeText,

@@ -56,8 +56,9 @@ struct EntryCheckContext {
 // included). False when the row is the "-options-" section and must be removed.
 bool CheckEntry(SnapshotRow& row, const EntryCheckContext& context);
 
-// The entries of the current configuration: every record but kernel and file system drivers,
-// in table order. Stops at once when `closing` answers true.
+// The entries of the current configuration: every record but kernel and file system drivers and
+// those whose start type a snapshot cannot apply (boot, system), in table order. Stops at once
+// when `closing` answers true.
 std::vector<SnapshotEntry> EntriesFromCatalogue(const Catalogue& catalogue,
                                                 const std::function<bool()>& closing);
 

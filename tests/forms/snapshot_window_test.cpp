@@ -73,9 +73,10 @@ TEST_F(SnapshotWindowTest, TakeSaveAndLoadBack) {
   WaitForCompletion();
   EXPECT_TRUE(rec->isVisible());
   EXPECT_EQ(rec->windowTitle(), "Services SnapShot - current config");
-  // The drivers stay out; sorted by display name.
-  EXPECT_EQ(EntryNames(), (NameList{"Alerter", "Browser", "Fs_Rec", "Spooler"}));
-  EXPECT_EQ(rec->RecCount->text(), "4");
+  // The drivers stay out, and so does the recognizer Fs_Rec, whose start type "system" a
+  // snapshot cannot apply; sorted by display name.
+  EXPECT_EQ(EntryNames(), (NameList{"Alerter", "Browser", "Spooler"}));
+  EXPECT_EQ(rec->RecCount->text(), "3");
   EXPECT_TRUE(rec->Save->isEnabled());
   EXPECT_FALSE(rec->CheckStart->isChecked());
   EXPECT_FALSE(rec->Apply->isEnabled());
@@ -116,7 +117,7 @@ TEST_F(SnapshotWindowTest, TakeSaveAndLoadBack) {
   EXPECT_EQ(dialogs.asked.back().kind, "openFile");
   EXPECT_EQ(dialogs.asked.back().file.title, "Open SnapShot");
   EXPECT_EQ(dialogs.asked.back().file.fileName, "custom.snapshot");
-  EXPECT_EQ(EntryNames(), (NameList{"Alerter", "Browser", "Fs_Rec", "Spooler"}));
+  EXPECT_EQ(EntryNames(), (NameList{"Alerter", "Browser", "Spooler"}));
   EXPECT_EQ(Entry("Browser").Status, "started");
   EXPECT_TRUE(rec->CheckStatus->isChecked());
   EXPECT_EQ(rec->windowTitle().toStdString(), "Services SnapShot - \"" + file + "\"");
@@ -126,7 +127,7 @@ TEST_F(SnapshotWindowTest, TakeSaveAndLoadBack) {
   const QString title = rec->windowTitle();
   rec->LoadClick();
   EXPECT_EQ(rec->windowTitle(), title);
-  EXPECT_EQ(rec->Entries().size(), 4u);
+  EXPECT_EQ(rec->Entries().size(), 3u);
 }
 
 TEST_F(SnapshotWindowTest, TheMainWindowsLoadCommandAndABadFile) {

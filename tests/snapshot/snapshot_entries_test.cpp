@@ -33,6 +33,7 @@ struct EntriesTest : ::testing::Test {
         Record("Spooler", "Print Spooler", 0x110, "automatic", "paused"),
         Record("Odd", "Odd one", 0x10, "unknown: 9", "starting..."),
         Record("Cisvc", "Indexing Service", 0x20, "manual", "unknown: 12"),
+        Record("Fs_Rec", "Fs_Rec", 8, "system", "running"),
     };
     catalogue.ServiceCount = std::size(records);
     std::copy(std::begin(records), std::end(records), catalogue.ServiceTable.begin());
@@ -61,7 +62,9 @@ struct EntriesTest : ::testing::Test {
   std::map<std::string, int> mainList{{"Browser", 40}, {"Alerter", image::RowService}};
 };
 
-TEST_F(EntriesTest, CatalogueGivesEveryServiceButTheDrivers) {
+// A snapshot just taken applies cleanly: no driver, and no entry of a start type a snapshot
+// cannot set (the recognizer driver Fs_Rec starts as "system", "Odd" has none it knows).
+TEST_F(EntriesTest, CatalogueGivesEveryServiceASnapshotCanApply) {
   const std::vector<SnapshotEntry> entries = EntriesFromCatalogue(catalogue, [] { return false; });
   std::vector<std::string> rows;
   for (const SnapshotEntry& e : entries)
@@ -71,7 +74,6 @@ TEST_F(EntriesTest, CatalogueGivesEveryServiceButTheDrivers) {
                       "Browser|Computer Browser|automatic|started",
                       "RpcSs|Remote Procedure Call (RPC)|disabled|stopped",
                       "Spooler|Print Spooler|automatic|started",
-                      "Odd|Odd one|unknown: 9|stopped",
                       "Cisvc|Indexing Service|manual|stopped",
                   }));
 
@@ -189,7 +191,7 @@ TEST_F(EntriesTest, EditingSetsEverySelectedRowAndKeepsRpcBootable) {
   EXPECT_EQ(list.rows()[1].entry.Status, "started");
 
   EXPECT_FALSE(list.add({"-options-", "error", "error", "error"}, Context()));
-  EXPECT_EQ(list.size(), 6u);
+  EXPECT_EQ(list.size(), 5u);
   list.remove(0);
   list.remove(99);
   EXPECT_EQ(list.rows()[0].entry.Name, "Browser");
@@ -208,7 +210,7 @@ TEST_F(EntriesTest, HeaderPositionsSortWithTheirOwnDirections) {
     list.add(entry, Context());
   list.sort();
   EXPECT_EQ(Column(list, FieldDisplayName),
-            (std::vector<std::string>{"Alerter", "Computer Browser", "Indexing Service", "Odd one",
+            (std::vector<std::string>{"Alerter", "Computer Browser", "Indexing Service",
                                       "Print Spooler", "Remote Procedure Call (RPC)"}));
   list.columnClick(FieldStatus);
   EXPECT_EQ(Column(list, FieldStatus).front(), "started");
@@ -219,7 +221,7 @@ TEST_F(EntriesTest, HeaderPositionsSortWithTheirOwnDirections) {
 
   list.columnClick(FieldName);
   EXPECT_EQ(Column(list, FieldName),
-            (std::vector<std::string>{"Alerter", "Browser", "Cisvc", "Odd", "RpcSs", "Spooler"}));
+            (std::vector<std::string>{"Alerter", "Browser", "Cisvc", "RpcSs", "Spooler"}));
   list.columnClick(FieldName);
   list.columnClick(FieldStatus);  // back to status, still descending
   EXPECT_FALSE(list.ascending(FieldStatus));

@@ -251,6 +251,8 @@ SimulatedMachine::SimulatedMachine(const std::filesystem::path& folder, Clock& c
   if (!std::filesystem::is_directory(folder_, error))
     throw MachineFileError(folder_.string(), 0, "the machine folder does not exist");
 
+  // The registry's lock before the folder's, in the order every change takes them.
+  std::lock_guard registryLock(hklmLock_);
   std::unique_lock held(folderLock_);
   registryStamp_ = fileStampOf(registryFile(folder_));
   importRegFile(readRegistryFile(folder_), registryFile(folder_).string(), RegRoot::LocalMachine,

@@ -227,18 +227,15 @@ void ServiceListPage::ApplySearch() {
     ListCount->setText(QString::number(model_->rowCount()));
     return;
   }
-  const std::vector<bool> listed = listedServiceRows(model_->list().rows(), catalogue_, text, view);
-  int count = 0;
-  for (std::size_t row = 0; row < listed.size(); ++row) {
-    ServList->setRowHidden(static_cast<int>(row), {}, !listed[row]);
-    count += listed[row] ? 1 : 0;
-  }
+  const int count =
+      showListedRows(ServList, listedServiceRows(model_->list().rows(), catalogue_, text, view));
   rowsHidden_ = searching;
+  ListCount->setText(QString::number(count));
   const int selected = SelectedRow();
   if (selected >= 0 && ServList->isRowHidden(selected, {})) {
     ServList->clearSelection();
+    onSelectionHidden();
   }
-  ListCount->setText(QString::number(count));
 }
 
 void ServiceListPage::FocusSearch() {

@@ -87,6 +87,8 @@ class ServiceListPage : public QWidget {
   std::function<void(Qt::MouseButton, const QPoint&)> onMouseDown;
   // A filter button checked.
   std::function<void()> onFilterChanged;
+  // The search hid the selected row: the selection is gone.
+  std::function<void()> onSelectionHidden;
   // The keyboard's menu key or Shift+F10 on the list: the menu's screen position.
   std::function<void(const QPoint&)> onMenuKey;
 

@@ -187,11 +187,21 @@ void EventLogPage::ApplySearch() {
                                                    [] { QCoreApplication::processEvents(); });
   const int count = showListedRows(EventLog, listed);
   rowsHidden_ = !text.empty();
+  ListCount2->setText(QString::number(count));
   const QModelIndexList selected = EventLog->selectionModel()->selectedRows();
   if (!selected.isEmpty() && EventLog->isRowHidden(selected.first().row(), {})) {
+    // The first record listed takes the place of the hidden one, or nothing is described.
     EventLog->clearSelection();
+    int first = 0;
+    while (first < model_->rowCount() && EventLog->isRowHidden(first, {})) {
+      ++first;
+    }
+    if (first < model_->rowCount()) {
+      EventLog->setCurrentIndex(model_->index(first, 0));
+    } else {
+      details_.Clear();
+    }
   }
-  ListCount2->setText(QString::number(count));
 }
 
 void EventLogPage::FocusSearch() {

@@ -263,6 +263,7 @@ void TMainForm::buildPages() {
     ServListMouseDown(button, position);
   };
   servicePage_->onFilterChanged = [this] { RefreshForFilter(); };
+  servicePage_->onSelectionHidden = [this] { RefreshSelectionDetails(); };
   servicePage_->onMenuKey = [this](const QPoint& position) {
     ServListMouseDown(Qt::RightButton, position);
   };

@@ -74,6 +74,19 @@ TEST_F(SearchExportTest, AQuickRefreshKeepsTheSearchAndEscapeClearsIt) {
   EXPECT_EQ(shownRows(), 81);
 }
 
+TEST_F(SearchExportTest, ASearchThatHidesTheSelectedServiceShowsTheFirstListedOne) {
+  ASSERT_EQ(form->SelectedServiceName(), std::optional<std::string>("Alerter"));
+  search().setText("spooler");
+  EXPECT_EQ(form->SelectedServiceName(), std::optional<std::string>("Spooler"));
+  EXPECT_EQ(
+      Controls(*form).Executable->text().toStdString().find("spoolsv.exe") != std::string::npos,
+      true);
+  search().setText("no service says this");
+  EXPECT_EQ(form->SelectedServiceName(), std::nullopt);
+  EXPECT_EQ(Controls(*form).Description->toPlainText(), "");
+  EXPECT_EQ(Controls(*form).Executable->text(), "");
+}
+
 TEST_F(SearchExportTest, CtrlFFocusesTheSearchBoxOfTheActivePage) {
   form->activateWindow();
   QTest::keyClick(form.get(), Qt::Key_F, Qt::ControlModifier);

@@ -12,14 +12,6 @@
 namespace {
 
 // Time stands still: nothing that is pending ends while the computer is read.
-class StillClock : public platform::Clock {
- public:
-  std::uint32_t tickCount() override { return 0; }
-  void sleep(std::uint32_t) override {}
-  platform::LocalTime localTime() override { return {}; }
-  platform::LocalTime toLocalTime(std::int64_t) override { return {}; }
-};
-
 void readEveryService(platform::Scm& scm) {
   const platform::ScHandle manager = scm.openSCManager(platform::access::ScManagerAll);
   if (manager == 0)
@@ -58,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (parts.size() > 2)
     fuzz::writeBytes(folder / "eventlogs" / "System.ini", parts[2]);
 
-  StillClock clock;
+  platform::VirtualClock clock;
   try {
     platform::sim::SimulatedMachine machine(folder, clock, scratch / "user.reg");
     machine.setProblemReport([](const std::string&) {});

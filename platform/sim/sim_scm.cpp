@@ -37,7 +37,8 @@ constexpr std::uint32_t MarkedForDeletion = InformationSeverity | 7990;
 
 // An error number as such records quote it, for the description to explain.
 std::string quotedError(std::uint32_t error) {
-  return "%" + std::to_string(error);
+  std::string quoted(1, '%');
+  return quoted.append(std::to_string(error));
 }
 
 std::string_view startTypeWords(std::uint32_t startType) {

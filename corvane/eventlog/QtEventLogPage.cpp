@@ -187,7 +187,9 @@ void EventLogPage::ApplySearch() {
                                                    [] { QCoreApplication::processEvents(); });
   const int count = showListedRows(EventLog, listed);
   rowsHidden_ = !text.empty();
-  ListCount2->setText(QString::number(count));
+  // While a search lists some of the records, the count says of how many.
+  ListCount2->setText(text.empty() ? QString::number(count)
+                                   : QString("%1 / %2").arg(count).arg(model_->rowCount()));
   const QModelIndexList selected = EventLog->selectionModel()->selectedRows();
   if (!selected.isEmpty() && EventLog->isRowHidden(selected.first().row(), {})) {
     // The first record listed takes the place of the hidden one, or nothing is described.

@@ -104,10 +104,10 @@ TEST_F(SearchExportTest, TheEventSearchLooksAtSourceUserAndDescription) {
   // Seven records of the source SceCli; the words are in their description only.
   for (const char* text : {"scecli", "GROUP POLICY objects"}) {
     eventSearch().setText(text);
-    EXPECT_EQ(Controls(*form).ListCount2->text(), "7") << text;
+    EXPECT_EQ(Controls(*form).ListCount2->text(), "7 / " + all) << text;
   }
   eventSearch().setText("no event says this");
-  EXPECT_EQ(Controls(*form).ListCount2->text(), "0");
+  EXPECT_EQ(Controls(*form).ListCount2->text(), "0 / " + all);
   eventSearch().clear();
   EXPECT_EQ(Controls(*form).ListCount2->text(), all);
 }

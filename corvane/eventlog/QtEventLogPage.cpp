@@ -183,9 +183,17 @@ void EventLogPage::ApplySearch() {
       return std::vector<std::string>{};  // the record is gone: nothing to find in it
     }
   };
-  const std::vector<bool> listed = listedEventRows(model_->list(), text, descriptionOf,
-                                                   [] { QCoreApplication::processEvents(); });
-  const int count = showListedRows(EventLog, listed);
+  // Typing starts a new search while the last one lets messages run: the newest one counts.
+  const std::uint64_t run = ++searchRun_;
+  const std::optional<std::vector<bool>> listed =
+      listedEventRows(model_->list(), text, descriptionOf, [this, run] {
+        QCoreApplication::processEvents();
+        return run == searchRun_ && !request_.Closing;
+      });
+  if (!listed) {
+    return;
+  }
+  const int count = showListedRows(EventLog, *listed);
   rowsHidden_ = !text.empty();
   // While a search lists some of the records, the count says of how many.
   ListCount2->setText(text.empty() ? QString::number(count)

@@ -115,6 +115,9 @@ class EventLogPage : public QWidget {
   // Some rows may be hidden by the last search; without one the list touches no row.
   bool rowsHidden_ = false;
   std::optional<std::uint32_t> pendingSystemRecord_;
+  // Each search takes the next number, so that one that lets messages run knows when a newer one
+  // has replaced it.
+  std::uint64_t searchRun_ = 0;
 
   QWidget* SearchBar = nullptr;
   QLineEdit* EventSearch = nullptr;

@@ -14,17 +14,17 @@ constexpr int UserColumn = 7;
 
 }  // namespace
 
-std::vector<bool> listedEventRows(
+std::optional<std::vector<bool>> listedEventRows(
     const EventList& list, std::string_view text,
     const std::function<std::vector<std::string>(const EventRow&)>& descriptionOf,
-    const std::function<void()>& letMessagesRun) {
+    const std::function<bool()>& letMessagesRun) {
   std::vector<bool> listed(list.size(), text.empty());
   if (text.empty()) {
     return listed;
   }
   for (std::size_t position = 0; position < list.size(); ++position) {
-    if (position % RowsBetweenSearchMessages == 0 && position > 0) {
-      letMessagesRun();
+    if (position % RowsBetweenSearchMessages == 0 && position > 0 && !letMessagesRun()) {
+      return std::nullopt;
     }
     const EventRow& row = list.row(position);
     if (common::containsIgnoreCase(list.text(row, SourceColumn), text) ||

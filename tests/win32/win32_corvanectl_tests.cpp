@@ -49,7 +49,14 @@ TEST_F(Win32CorvanectlTest, QueryStartStopAndSetStartType) {
       << out;
   EXPECT_NE(out.find("\nDescription: Used by the corvanectl tests.\n"), std::string::npos) << out;
 
-  ASSERT_EQ(run({"start", name}), corvanectl::ExitOk) << out << err;
+  int started = run({"start", name});
+  // Wine's service control manager now and then fails a start with 1359 (internal error) at
+  // once; a second start is what an administrator would try.
+  if (started != corvanectl::ExitOk && win32_test::runningUnderWine() &&
+      out.find("errorcode: 1359") != std::string::npos) {
+    started = run({"start", name});
+  }
+  ASSERT_EQ(started, corvanectl::ExitOk) << out << err;
   EXPECT_EQ(out, "\nservice: " + display + "\ncontrols to send: start\nstarting: " + display +
                      " ...\nservice successfully started.\n");
   EXPECT_EQ(service.currentState(), static_cast<DWORD>(SERVICE_RUNNING));

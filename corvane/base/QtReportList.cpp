@@ -48,6 +48,14 @@ int showListedRows(QTreeView* list, const std::vector<bool>& listed) {
   return count;
 }
 
+int firstShownRow(const QTreeView& list) {
+  int row = 0;
+  while (row < list.model()->rowCount() && list.isRowHidden(row, {})) {
+    ++row;
+  }
+  return row;
+}
+
 std::vector<std::vector<std::string>> listedRows(
     const QTreeView& list, const std::function<std::string(int column)>& caption,
     const std::function<std::string(int row, int column)>& text) {

@@ -24,6 +24,9 @@ QLineEdit* searchBox(QWidget* bar, const char* name, const char* hint);
 // Hides the rows `listed` leaves out and shows the others; the number listed.
 int showListedRows(QTreeView* list, const std::vector<bool>& listed);
 
+// The first row the list shows (the row count when it shows none).
+int firstShownRow(const QTreeView& list);
+
 // The rows the list shows, in its order, each with the texts of its columns in their displayed
 // order; the columns' captions first.
 std::vector<std::vector<std::string>> listedRows(

@@ -174,16 +174,8 @@ bool ServiceListPage::HasSelection() const {
 
 void ServiceListPage::SelectFirstRowIfNone() {
   if (!HasSelection()) {
-    ServList->setCurrentIndex(model_->index(FirstListedRow(), 0));
+    ServList->setCurrentIndex(model_->index(firstShownRow(*ServList), 0));
   }
-}
-
-int ServiceListPage::FirstListedRow() const {
-  int row = 0;
-  while (rowsHidden_ && row < model_->rowCount() && ServList->isRowHidden(row, {})) {
-    ++row;
-  }
-  return row;
 }
 
 void ServiceListPage::SelectRow(int row) {
@@ -259,7 +251,7 @@ void ServiceListPage::SetUpdatesEnabled(bool enabled) {
 void ServiceListPage::SelectFirstRowQuietly() {
   if (model_->rowCount() > 0) {
     const QSignalBlocker quiet(ServList->selectionModel());
-    ServList->setCurrentIndex(model_->index(FirstListedRow(), 0));
+    ServList->setCurrentIndex(model_->index(firstShownRow(*ServList), 0));
   }
 }
 

@@ -110,8 +110,6 @@ class ServiceListPage : public QWidget {
   // The row the details show: the current row when it is selected, else the first selected
   // one; -1 without a selection.
   int SelectedRow() const;
-  // The first row the search lets through (the row count when none is).
-  int FirstListedRow() const;
 
   RequestState& request_;
   const Catalogue& catalogue_;

@@ -202,10 +202,7 @@ void EventLogPage::ApplySearch() {
   if (!selected.isEmpty() && EventLog->isRowHidden(selected.first().row(), {})) {
     // The first record listed takes the place of the hidden one, or nothing is described.
     EventLog->clearSelection();
-    int first = 0;
-    while (first < model_->rowCount() && EventLog->isRowHidden(first, {})) {
-      ++first;
-    }
+    const int first = firstShownRow(*EventLog);
     if (first < model_->rowCount()) {
       EventLog->setCurrentIndex(model_->index(first, 0));
     } else {

@@ -72,45 +72,23 @@ TEST_F(BatchTest, ConstructionShowsTheConsoleOnlyForTheCodesThatOpenIt) {
 }
 
 // The computer's manager, with an opening of the manager that fails or raises.
-class FailingManagerScm : public platform::Scm {
+class FailingManagerScm : public ForwardingScm {
  public:
   FailingManagerScm(platform::Scm& inner, std::uint32_t error, bool raises)
-      : inner_(inner), error_(error), raises_(raises) {}
+      : ForwardingScm(inner), error_(error), raises_(raises) {}
   ScHandle openSCManager(std::uint32_t) override {
     if (raises_)
       throw std::runtime_error("RPC server unavailable");
     failed_ = true;
     return 0;
   }
-  bool enumServicesStatus(ScHandle m, std::uint32_t t, std::uint32_t s, std::size_t b,
-                          std::vector<platform::EnumServiceEntry>& e, std::size_t& n,
-                          std::uint32_t& r) override {
-    return inner_.enumServicesStatus(m, t, s, b, e, n, r);
-  }
   ScHandle openService(ScHandle m, const std::string& name, std::uint32_t a) override {
     failed_ = false;
-    return inner_.openService(m, name, a);
+    return ForwardingScm::openService(m, name, a);
   }
-  bool queryServiceConfig(ScHandle s, std::size_t b, platform::ServiceConfig& c,
-                          std::size_t& n) override {
-    return inner_.queryServiceConfig(s, b, c, n);
-  }
-  bool queryServiceStatus(ScHandle s, platform::ServiceStatus& st) override {
-    return inner_.queryServiceStatus(s, st);
-  }
-  bool controlService(ScHandle s, std::uint32_t c, platform::ServiceStatus& st) override {
-    return inner_.controlService(s, c, st);
-  }
-  bool startService(ScHandle s) override { return inner_.startService(s); }
-  bool changeServiceStartType(ScHandle s, std::uint32_t t) override {
-    return inner_.changeServiceStartType(s, t);
-  }
-  bool deleteService(ScHandle s) override { return inner_.deleteService(s); }
-  bool closeServiceHandle(ScHandle h) override { return inner_.closeServiceHandle(h); }
-  std::uint32_t lastError() const override { return failed_ ? error_ : inner_.lastError(); }
+  std::uint32_t lastError() const override { return failed_ ? error_ : ForwardingScm::lastError(); }
 
  private:
-  platform::Scm& inner_;
   std::uint32_t error_;
   bool raises_;
   bool failed_ = false;
@@ -136,9 +114,8 @@ TEST_F(BatchTest, UnavailableManagerIsReportedAndTheRequestStillRuns) {
     host().lines.clear();
     FailingManagerScm failing(Scm(), c.error, c.raises);
     WorkerContext context = Context(inlineUi);
-    WorkerContext failingContext{failing,         context.clock,   context.messages,
-                                 context.host,    context.ui,      context.program,
-                                 context.request, context.processes};
+    WorkerContext failingContext{failing,    context.clock,   context.messages, context.host,
+                                 context.ui, context.program, context.request,  context.processes};
     {
       batch worker(ReqStart, failingContext);
       EXPECT_FALSE(request.ScmAvailable);

@@ -39,52 +39,23 @@ class FakeProcesses : public platform::Processes {
 };
 
 // The computer's service control manager, refusing new connections once a service was deleted.
-class NoReconnectScm : public platform::Scm {
+class NoReconnectScm : public ForwardingScm {
  public:
-  explicit NoReconnectScm(platform::Scm& scm) : scm_(scm) {}
+  using ForwardingScm::ForwardingScm;
   platform::ScHandle openSCManager(std::uint32_t access) override {
     if (deleted_) {
       error_ = platform::err::AccessDenied;
       return 0;
     }
-    return scm_.openSCManager(access);
-  }
-  bool enumServicesStatus(platform::ScHandle manager, std::uint32_t types, std::uint32_t states,
-                          std::size_t bufferSize, std::vector<platform::EnumServiceEntry>& entries,
-                          std::size_t& bytesNeeded, std::uint32_t& resumeIndex) override {
-    return scm_.enumServicesStatus(manager, types, states, bufferSize, entries, bytesNeeded,
-                                   resumeIndex);
-  }
-  platform::ScHandle openService(platform::ScHandle manager, const std::string& name,
-                                 std::uint32_t access) override {
-    return scm_.openService(manager, name, access);
-  }
-  bool queryServiceConfig(platform::ScHandle service, std::size_t bufferSize,
-                          platform::ServiceConfig& config, std::size_t& bytesNeeded) override {
-    return scm_.queryServiceConfig(service, bufferSize, config, bytesNeeded);
-  }
-  bool queryServiceStatus(platform::ScHandle service, platform::ServiceStatus& status) override {
-    return scm_.queryServiceStatus(service, status);
-  }
-  bool controlService(platform::ScHandle service, std::uint32_t control,
-                      platform::ServiceStatus& status) override {
-    return scm_.controlService(service, control, status);
-  }
-  bool startService(platform::ScHandle service) override { return scm_.startService(service); }
-  bool changeServiceStartType(platform::ScHandle service, std::uint32_t startType) override {
-    return scm_.changeServiceStartType(service, startType);
+    return ForwardingScm::openSCManager(access);
   }
   bool deleteService(platform::ScHandle service) override {
-    deleted_ = scm_.deleteService(service);
+    deleted_ = ForwardingScm::deleteService(service);
     return deleted_;
   }
-  bool closeServiceHandle(platform::ScHandle handle) override {
-    return scm_.closeServiceHandle(handle);
-  }
-  std::uint32_t lastError() const override { return error_ ? error_ : scm_.lastError(); }
+  std::uint32_t lastError() const override { return error_ ? error_ : ForwardingScm::lastError(); }
 
  private:
-  platform::Scm& scm_;
   bool deleted_ = false;
   std::uint32_t error_ = 0;
 };

@@ -14,7 +14,9 @@
 #include "corvane/snapshot/Form_script.h"
 
 #ifdef _WIN32
+#include "corvane/shell/QtChangeNotice.h"
 #include "platform/win32/win32_platform.h"
+#include "platform/win32/win32_service_watch.h"
 #else
 #include "corvane/base/file_paths.h"
 #include "corvane/shell/QtMachineWatcher.h"
@@ -91,15 +93,20 @@ int run(QApplication& application) {
   if (!started || !program.ShowMainFormAtStart) {
     return 0;
   }
-#ifndef _WIN32
+  const auto refreshQuickly = [&MainForm] {
+    return MainForm.LaunchRequest(corvane::ReqRefreshAll,
+                                  {.FullRefresh = false, .RefreshAllViews = true});
+  };
+#ifdef _WIN32
+  // Services that other programs start, stop, create or delete show through a quick refresh; the
+  // manager tells of this program's own changes too, after which the refresh finds nothing new.
+  corvane::QtChangeNotice notice([] { return true; }, refreshQuickly, 1000);
+  const auto watch = platform::win32::Win32ServiceWatch::start([&notice] { notice.Noticed(); });
+#else
   // Another program's changes to the computer's folder show through a quick refresh.
   auto& machine = static_cast<platform::sim::SimulatedMachine&>(*computer);
   corvane::QtMachineWatcher watcher(
-      machine.folder(), [&machine] { return machine.changedOnDisk(); },
-      [&MainForm] {
-        return MainForm.LaunchRequest(corvane::ReqRefreshAll,
-                                      {.FullRefresh = false, .RefreshAllViews = true});
-      });
+      machine.folder(), [&machine] { return machine.changedOnDisk(); }, refreshQuickly);
 #endif
   try {
     application.exec();

@@ -10,11 +10,7 @@ QtMachineWatcher::QtMachineWatcher(const std::filesystem::path& folder,
                                    std::function<bool()> refresh, int settleMs, QObject* parent)
     : QObject(parent),
       folder_(folder),
-      changedOutside_(std::move(changedOutside)),
-      refresh_(std::move(refresh)) {
-  settle_.setSingleShot(true);
-  settle_.setInterval(settleMs);
-  connect(&settle_, &QTimer::timeout, this, &QtMachineWatcher::Settled);
+      notice_(std::move(changedOutside), std::move(refresh), settleMs) {
   connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &QtMachineWatcher::Changed);
   connect(&watcher_, &QFileSystemWatcher::fileChanged, this, &QtMachineWatcher::Changed);
   Watch();
@@ -42,12 +38,7 @@ void QtMachineWatcher::Watch() {
 
 void QtMachineWatcher::Changed() {
   Watch();
-  settle_.start();
-}
-
-void QtMachineWatcher::Settled() {
-  if (changedOutside_() && !refresh_())
-    settle_.start();
+  notice_.Noticed();
 }
 
 }  // namespace corvane

@@ -1,15 +1,15 @@
 // Shows changes that other programs make to the simulated computer's folder: it watches the
 // folder, its event logs and their files, and a short while after they change asks for a quick
 // refresh, but only when a file differs from what this program itself last read or wrote (so its
-// own changes ask for nothing). A refresh that cannot run now (a request is running) is asked for
-// again after the same while.
+// own changes ask for nothing).
 #pragma once
 
 #include <QFileSystemWatcher>
 #include <QObject>
-#include <QTimer>
 #include <filesystem>
 #include <functional>
+
+#include "corvane/shell/QtChangeNotice.h"
 
 namespace corvane {
 
@@ -25,13 +25,10 @@ class QtMachineWatcher : public QObject {
  private:
   void Watch();
   void Changed();
-  void Settled();
 
   std::filesystem::path folder_;
-  std::function<bool()> changedOutside_;
-  std::function<bool()> refresh_;
   QFileSystemWatcher watcher_;
-  QTimer settle_;
+  QtChangeNotice notice_;
 };
 
 }  // namespace corvane

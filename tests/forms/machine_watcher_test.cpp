@@ -3,6 +3,7 @@
 #include <QTest>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "forms_fixture.h"
 #include "platform/clock.h"
@@ -87,6 +88,29 @@ TEST_F(MachineWatcherTest, ItsOwnChangesAskForNothing) {
   EXPECT_FALSE(own->changedOnDisk());
   QTest::qWait(10 * kSettleMs);
   EXPECT_EQ(asked, 0);
+}
+
+// Notices from another thread (the service manager's watch on Windows) that come together ask for
+// one refresh, on the notice's own thread.
+TEST(ChangeNoticeTest, NoticesFromAnotherThreadAskOnceOnTheNoticesThread) {
+  application();
+  int asked = 0;
+  std::thread::id askedOn;
+  QtChangeNotice notice([] { return true; },
+                        [&] {
+                          ++asked;
+                          askedOn = std::this_thread::get_id();
+                          return true;
+                        },
+                        kSettleMs);
+  std::thread([&notice] {
+    for (int time = 0; time < 3; ++time)
+      notice.Noticed();
+  }).join();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return asked >= 1; }, 10000));
+  QTest::qWait(10 * kSettleMs);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(askedOn, std::this_thread::get_id());
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ constexpr std::uint32_t DependencyFailed = ErrorSeverity | 7001;
 constexpr std::uint32_t GroupFailed = ErrorSeverity | 7002;
 constexpr std::uint32_t HungOnStarting = ErrorSeverity | 7022;
 constexpr std::uint32_t TerminatedWithError = ErrorSeverity | 7023;
+constexpr std::uint32_t TerminatedWithSpecificError = ErrorSeverity | 7024;
 constexpr std::uint32_t ControlSent = InformationSeverity | 7035;
 constexpr std::uint32_t EnteredState = InformationSeverity | 7036;
 constexpr std::uint32_t StartTypeChanged = InformationSeverity | 7040;
@@ -397,7 +398,10 @@ SimScm::Run& SimScm::settled(const std::string& lowerName) {
         const std::int64_t at = *current.idleExit;
         current.exitCode = rules.exitCode;
         current.idleExit.reset();
-        if (rules.exitCode != 0)
+        if (rules.exitCode == err::ServiceSpecificError)
+          writeEvent(record::Error, record::TerminatedWithSpecificError,
+                     {displayName(lowerName), std::to_string(rules.serviceSpecificExitCode)}, at);
+        else if (rules.exitCode != 0)
           writeEvent(record::Error, record::TerminatedWithError,
                      {displayName(lowerName), quotedError(rules.exitCode)}, at);
         entered(state::Stopped, "stopped", at);
@@ -432,6 +436,8 @@ ServiceStatus SimScm::statusOf(const RegistryKey& key, const std::string& name) 
   status.serviceType = dwordValue(key, "Type").value_or(0);
   status.currentState = current.state;
   status.win32ExitCode = current.exitCode;
+  if (current.exitCode == err::ServiceSpecificError)
+    status.serviceSpecificExitCode = rules.serviceSpecificExitCode;
   if (current.state == state::Running || current.state == state::Paused) {
     status.controlsAccepted = (rules.acceptsStop ? control::AcceptStop : 0) |
                               (rules.acceptsPause ? control::AcceptPauseContinue : 0);

@@ -92,9 +92,14 @@ bool applyKey(ServiceBehaviour& rules, std::string_view key, std::string_view va
     } else if (const auto exitCode = codeAfter("exits")) {
       rules.outcome = StartOutcome::Exits;
       rules.exitCode = *exitCode;
+    } else if (const auto specificCode = codeAfter("exits-specific")) {
+      rules.outcome = StartOutcome::Exits;
+      rules.exitCode = err::ServiceSpecificError;
+      rules.serviceSpecificExitCode = *specificCode;
     } else {
       problem = "Outcome \"" + std::string(value) +
-                "\" is not runs, fails:<exit code>, exits, exits:<exit code> or hangs";
+                "\" is not runs, fails:<exit code>, exits, exits:<exit code>, "
+                "exits-specific:<code> or hangs";
     }
   } else {
     return false;

@@ -32,6 +32,8 @@ struct ServiceBehaviour {
   std::uint32_t waitHint = 0;
   StartOutcome outcome = StartOutcome::Runs;
   std::uint32_t exitCode = 0;  // of Fails and Exits
+  // Of an Exits run whose exit code is ServiceSpecificError.
+  std::uint32_t serviceSpecificExitCode = 0;
 };
 
 // Keyed by the service key name in lower case.

@@ -31,13 +31,14 @@ const std::string kRegistry =
     service("Alpha") + service("Broken") +
     service("Needy", "\"DependOnService\"=hex(7):42,72,6f,6b,65,6e,00,00\n") +
     service("Grouped", "\"DependOnGroup\"=hex(7):4e,6f,62,6f,64,79,00,00\n") + service("Stuck") +
-    service("Quitter") + service("Off", "\"Start\"=dword:00000004\n");
+    service("Quitter") + service("Specific") + service("Off", "\"Start\"=dword:00000004\n");
 
 constexpr const char* kServices =
     "[Alpha]\nAccepts=stop,pause\nStartMs=1000\n\n"
     "[Broken]\nOutcome=fails:1067\n\n"
     "[Stuck]\nStartMs=500\nOutcome=hangs\n\n"
-    "[Quitter]\nStartMs=100\nOutcome=exits:31\n";
+    "[Quitter]\nStartMs=100\nOutcome=exits:31\n\n"
+    "[Specific]\nStartMs=100\nOutcome=exits-specific:42\n";
 
 struct Expected {
   std::uint16_t id;
@@ -152,6 +153,20 @@ TEST_F(SimScmRecordsTest, OperationsWriteTheRecordsOfTheManager) {
         {7036, 4, {"Quitter Service", "running"}},
         {7023, 1, {"Quitter Service", "%31"}},
         {7036, 4, {"Quitter Service", "stopped"}}}},
+      {"terminated with a service-specific error",
+       "Specific",
+       [&](Scm& scm, ScHandle handle) {
+         start(scm, handle);
+         clock.advance(3000);
+         const ServiceStatus status = statusOf(scm, handle);
+         EXPECT_EQ(status.currentState, state::Stopped);
+         EXPECT_EQ(status.win32ExitCode, err::ServiceSpecificError);
+         EXPECT_EQ(status.serviceSpecificExitCode, 42u);
+       },
+       {{7035, 4, {"Specific Service", "start"}},
+        {7036, 4, {"Specific Service", "running"}},
+        {7024, 1, {"Specific Service", "42"}},
+        {7036, 4, {"Specific Service", "stopped"}}}},
       {"stop and pause",
        "Alpha",
        [&](Scm& scm, ScHandle handle) {

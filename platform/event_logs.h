@@ -15,10 +15,10 @@ struct EventRecord {
   std::uint32_t eventId = 0;       // full identifier; the views show its low 16 bits
   std::uint16_t eventType = 0;     // 0 success, 1 error, 2 warning, 4 information, 8/16 audits
   std::uint16_t category = 0;
-  std::string categoryName;        // "None" for category 0
+  std::string categoryName;  // "None" for category 0
   std::string sourceName;
   std::string computerName;
-  std::string userName;            // "DOMAIN\\user"; empty when the record has none
+  std::string userName;  // "DOMAIN\\user"; empty when the record has none
   std::vector<std::string> strings;
 };
 
@@ -38,10 +38,13 @@ class EventLog {
   virtual bool clear(std::uint32_t& error) = 0;
 };
 
+// The logs every computer of the family keeps.
+inline constexpr const char* EventLogNames[] = {"Application", "Security", "System"};
+
 class EventLogs {
  public:
   virtual ~EventLogs() = default;
-  // "Application", "Security" or "System"; nothing (and the error number) when it cannot be opened.
+  // One of EventLogNames; nothing (and the error number) when it cannot be opened.
   virtual std::unique_ptr<EventLog> open(const std::string& logName, std::uint32_t& error) = 0;
 };
 

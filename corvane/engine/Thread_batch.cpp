@@ -122,6 +122,13 @@ void batch::RefreshCatalogue() {
 }
 
 void batch::ReactivateEventLogs() {
+  // Opening a log reads what changed in it; done here, the window's reopening finds it read.
+  if (context_.shownEventLogs != nullptr) {
+    for (const char* logName : platform::EventLogNames) {
+      std::uint32_t error = 0;
+      context_.shownEventLogs->open(logName, error);
+    }
+  }
   OnUiThread([&] { context_.host.ReactivateEventLogs(); });
   OnUiThread([] {});
 }

@@ -71,7 +71,7 @@ TMainForm::TMainForm(platform::Platform& machine, Dialogs& dialogs, ProgramState
       host_(*this, machine, dialogs, program, request),
       launcher_(*this, dialogs,
                 WorkerContext{machine.scm(), machine.clock(), machine.messages(), host_, ui_,
-                              program, request, machine.processes()}) {
+                              program, request, machine.processes(), &machine.eventLogs()}) {
   setObjectName("MainForm");
   setWindowTitle("Corvane");
   resize(898, 698);

@@ -132,6 +132,23 @@ TEST_F(BatchTest, UnavailableManagerIsReportedAndTheRequestStillRuns) {
   }
 }
 
+// A large log is read on the worker's thread: each reopening by the window comes right after the
+// worker has read the three logs.
+TEST_F(BatchTest, TheWorkerReadsTheShownLogsBeforeEachReopening) {
+  eventLogs.onOpen = [&](const std::string& name) { host().events.push_back("read:" + name); };
+  program.RefreshAllViews = true;
+  RunRequest(ReqRefreshAll);
+  std::vector<std::string> logSteps;
+  for (const std::string& event : host().events)
+    if (event == "reactivate" || event.rfind("read:", 0) == 0)
+      logSteps.push_back(event);
+  const std::vector<std::string> oneReopening = {"read:Application", "read:Security", "read:System",
+                                                 "reactivate"};
+  std::vector<std::string> expected = oneReopening;
+  expected.insert(expected.end(), oneReopening.begin(), oneReopening.end());
+  EXPECT_EQ(logSteps, expected);
+}
+
 TEST_F(BatchTest, DispatchRunsEachCodesStepsAndEnding) {
   struct Case {
     std::int32_t code;

@@ -108,7 +108,8 @@ RecordingHost& EngineWorld::host() {
 }
 
 WorkerContext EngineWorld::Context(UiThread& ui) {
-  return WorkerContext{Scm(), clock, messages, host(), ui, program, request, WorkerProcesses()};
+  return WorkerContext{Scm(),   clock,   messages,          host(),    ui,
+                       program, request, WorkerProcesses(), &eventLogs};
 }
 
 platform::Processes& EngineWorld::WorkerProcesses() {

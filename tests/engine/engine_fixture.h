@@ -194,6 +194,19 @@ class RecordingHost : public WorkerHost {
   ProgramState& program_;
 };
 
+// Opens no log; tells of each attempt, as the worker reads the logs before the window reopens them.
+class RecordingEventLogs : public platform::EventLogs {
+ public:
+  std::function<void(const std::string& logName)> onOpen;
+  std::unique_ptr<platform::EventLog> open(const std::string& logName,
+                                           std::uint32_t& error) override {
+    if (onOpen)
+      onOpen(logName);
+    error = platform::err::FileNotFound;
+    return nullptr;
+  }
+};
+
 // Passes every call to another manager; a test overrides the calls it changes.
 class ForwardingScm : public platform::Scm {
  public:
@@ -271,6 +284,7 @@ class EngineWorld {
   platform::VirtualClock clock;
   platform::sim::ServiceBehaviours behaviours;
   platform::sim::MessageTable messages;
+  RecordingEventLogs eventLogs;
   ProgramState program;
   RequestState request;
   InlineUi inlineUi;

@@ -8,7 +8,8 @@
 
 namespace corvane {
 
-QtListDialog::QtListDialog(const ListDialogRequest& request, QWidget* owner) : QDialog(owner) {
+QtListDialog::QtListDialog(const ListDialogRequest& request, QWidget* owner)
+    : QtReleaseDialog(owner) {
   setObjectName("ListDialog");
   setWindowTitle(QString::fromStdString(request.caption));
   auto* layout = new QVBoxLayout(this);

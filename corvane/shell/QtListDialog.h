@@ -2,15 +2,14 @@
 // a text in its place and OK alone.
 #pragma once
 
-#include <QDialog>
-
+#include "corvane/base/QtReleaseDialog.h"
 #include "corvane/base/dialogs.h"
 
 class QTreeWidget;
 
 namespace corvane {
 
-class QtListDialog : public QDialog {
+class QtListDialog : public QtReleaseDialog {
  public:
   QtListDialog(const ListDialogRequest& request, QWidget* owner);
 

@@ -16,7 +16,7 @@ const QColor DifferenceBackground(255, 226, 140);
 QtSnapshotCompareDialog::QtSnapshotCompareDialog(const QString& first, const QString& second,
                                                  const std::vector<PairedEntry>& pairs,
                                                  QWidget* owner)
-    : QDialog(owner) {
+    : QtReleaseDialog(owner) {
   setObjectName("CompareDialog");
   setWindowTitle("Compare SnapShots");
   auto* layout = new QVBoxLayout(this);

@@ -3,16 +3,16 @@
 #pragma once
 
 #include <QCheckBox>
-#include <QDialog>
 #include <QLabel>
 #include <QTreeWidget>
 #include <vector>
 
+#include "corvane/base/QtReleaseDialog.h"
 #include "corvane/snapshot/snapshot_pairing.h"
 
 namespace corvane {
 
-class QtSnapshotCompareDialog : public QDialog {
+class QtSnapshotCompareDialog : public QtReleaseDialog {
  public:
   // `first` and `second` say where each snapshot comes from.
   QtSnapshotCompareDialog(const QString& first, const QString& second,

@@ -355,6 +355,7 @@ TEST_F(SnapshotWindowTest, CompareShowsTheWindowAndAFileSideBySide) {
                                        {"Alerter", "Alerter", "manual", "stopped"},
                                        {"Spooler", "Print Spooler", "manual", "stopped"}});
   Load(mine);
+  rec->show();
   dialogs.fileAnswers.push_back(other);
   std::vector<std::vector<std::string>> rows;
   std::vector<bool> marked;
@@ -377,7 +378,10 @@ TEST_F(SnapshotWindowTest, CompareShowsTheWindowAndAFileSideBySide) {
     dialog->OnlyDifferences->click();
     for (int row = 0; row < list->topLevelItemCount(); ++row)
       hiddenWithOnlyDifferences.push_back(list->topLevelItem(row)->isHidden());
-    dialog->reject();
+    // Esc closes it; its release lands where the focus then is.
+    QTest::keyPress(dialog, Qt::Key_Escape);
+    QTest::keyRelease(dialog->isVisible() ? static_cast<QWidget*>(dialog) : rec.get(),
+                      Qt::Key_Escape);
   });
   rec->CompareClick();
 
@@ -394,6 +398,8 @@ TEST_F(SnapshotWindowTest, CompareShowsTheWindowAndAFileSideBySide) {
                       {"Spooler", "-", "-", "manual", "stopped"}}));
   EXPECT_EQ(marked, (std::vector<bool>{true, false, true}));
   EXPECT_EQ(hiddenWithOnlyDifferences, (std::vector<bool>{false, true, false}));
+  // The Esc that closed the dialog leaves the window open.
+  EXPECT_TRUE(rec->isVisible());
   // The window's entries stay as they were.
   EXPECT_EQ(EntryNames(), (NameList{"Alerter", "Browser"}));
 

@@ -116,6 +116,8 @@ void TRecForm::buildList() {
   for (int column = 0; column < SnapshotFieldCount; ++column)
     header->resizeSection(column, ColumnWidths[column]);
   header->resizeSection(SnapshotNowColumn, NowColumnWidth);
+  // The first column fills the width the others leave, so that the last one stands in view.
+  header->setSectionResizeMode(FieldDisplayName, QHeaderView::Stretch);
   connect(header, &QHeaderView::sectionClicked, this, &TRecForm::SnapShotColumnClick);
   connect(header, &QHeaderView::sectionMoved, this, [this] {
     KeepNowColumnLast();
@@ -279,7 +281,6 @@ void TRecForm::FillFromCatalogue() {
   request_.Busy = false;
   model_->sort();
   SnapShot->setUpdatesEnabled(true);
-  SnapShot->header()->setSectionResizeMode(FieldDisplayName, QHeaderView::Stretch);
   setWindowTitle(QString(BaseCaption) + " - current config");
   source_ = CurrentConfigSource;
   SnapShotChange();

@@ -5,8 +5,15 @@
 #include <QLabel>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace corvane {
+
+namespace {
+
+constexpr int MaxWidth = 900;
+
+}  // namespace
 
 QtListDialog::QtListDialog(const ListDialogRequest& request, QWidget* owner)
     : QtReleaseDialog(owner) {
@@ -45,7 +52,8 @@ QtListDialog::QtListDialog(const ListDialogRequest& request, QWidget* owner)
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
-  resize(empty ? sizeHint() : QSize(560, 360));
+  // Wide enough for every column, within reason.
+  resize(empty ? sizeHint() : QSize(std::clamp(List->header()->length() + 48, 360, MaxWidth), 400));
 }
 
 }  // namespace corvane

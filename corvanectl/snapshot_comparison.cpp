@@ -1,8 +1,5 @@
 #include "corvanectl/snapshot_comparison.h"
 
-#include "corvane/catalogue/catalogue_lookups.h"
-#include "corvane/snapshot/apply_snapshot.h"
-
 namespace corvanectl {
 
 namespace {
@@ -14,33 +11,6 @@ bool differs(const EntryComparison& comparison, ComparedParts parts) {
 }
 
 }  // namespace
-
-std::vector<EntryComparison> compareEntries(const corvane::Catalogue& catalogue,
-                                            const std::vector<corvane::SnapshotEntry>& entries) {
-  std::vector<EntryComparison> comparisons;
-  for (const corvane::SnapshotEntry& entry : entries) {
-    EntryComparison comparison;
-    comparison.entry = entry;
-    const std::ptrdiff_t record =
-        corvane::findRecordByServiceName(catalogue, entry.Name, corvane::LetterCase::Ignored);
-    if (record < 0) {
-      comparison.standing = EntryStanding::Missing;
-    } else if (!corvane::StartTypeOfText(entry.StartupType) ||
-               !corvane::StateOfText(entry.Status)) {
-      comparison.standing = EntryStanding::Invalid;
-    } else {
-      const corvane::ServiceRecord& service =
-          catalogue.ServiceTable[static_cast<std::size_t>(record)];
-      comparison.startTypeNow = service.StartTypeText;
-      comparison.stateNow =
-          service.StateText == "running" || service.StateText == "paused" ? "started" : "stopped";
-      if (comparison.startTypeDiffers() || comparison.stateDiffers())
-        comparison.standing = EntryStanding::Differs;
-    }
-    comparisons.push_back(std::move(comparison));
-  }
-  return comparisons;
-}
 
 bool writeDifferences(std::ostream& out, const std::vector<EntryComparison>& comparisons,
                       ComparedParts parts) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace corvane {
 
@@ -21,6 +22,18 @@ struct FileDialogRequest {
   std::string fileName;
   std::string defaultExtension;
   std::string filter;  // "Settings file (*.ini)|*.ini"
+  BoxOwner owner = BoxOwner::MainWindow;
+};
+
+// A list of what a command is about to do, for the user to confirm before it runs.
+struct ListDialogRequest {
+  std::string caption;
+  // Above the list.
+  std::string text;
+  std::vector<std::string> columns;
+  std::vector<std::vector<std::string>> rows;
+  // Stands in place of the list when there are no rows; the dialog then only informs.
+  std::string emptyText;
   BoxOwner owner = BoxOwner::MainWindow;
 };
 
@@ -46,6 +59,8 @@ class Dialogs {
   virtual void showMessage(const std::string& text, BoxOwner owner = BoxOwner::MainWindow) = 0;
   virtual std::optional<std::string> openFile(const FileDialogRequest& request) = 0;
   virtual std::optional<std::string> saveFile(const FileDialogRequest& request) = 0;
+  // The list with OK and Cancel (OK alone when there are no rows); true for OK.
+  virtual bool confirmList(const ListDialogRequest& request) = 0;
   virtual std::optional<std::uint32_t> chooseColor(std::uint32_t initial) = 0;
   virtual std::optional<FontChoice> chooseFont(const FontChoice& initial) = 0;
   // The font dialog with an Apply button: `apply` runs with the dialog's font at each press.
@@ -57,11 +72,12 @@ class Dialogs {
   }
 };
 
-// The seam where no person sits at a screen: file, colour and font dialogs are cancelled.
+// The seam where no person sits at a screen: lists, file, colour and font dialogs are cancelled.
 class HeadlessDialogs : public Dialogs {
  public:
   std::optional<std::string> openFile(const FileDialogRequest&) override { return std::nullopt; }
   std::optional<std::string> saveFile(const FileDialogRequest&) override { return std::nullopt; }
+  bool confirmList(const ListDialogRequest&) override { return false; }
   std::optional<std::uint32_t> chooseColor(std::uint32_t) override { return std::nullopt; }
   std::optional<FontChoice> chooseFont(const FontChoice&) override { return std::nullopt; }
 };

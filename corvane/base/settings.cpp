@@ -35,6 +35,7 @@ constexpr const char* SectionMiscellaneous = "Miscellaneous";
 constexpr const char* SectionWindowStyle = "WindowStyle";
 constexpr const char* SectionConsole = "Console";
 constexpr const char* SectionRecForm = "RecForm";
+constexpr const char* ApplyOnlyDifferencesKey = "ApplyOnlyDifferences";
 constexpr const char* SectionOperation = "Operation";
 constexpr const char* SectionPageControlState = "PageControlState";
 
@@ -376,6 +377,7 @@ ReadOutcome readSettings(const std::filesystem::path& file, Settings& settings,
   read.fontStyle(SectionConsole, "FontUnderline", settings.FontUnderline);
   read.fontStyle(SectionConsole, "FontStrikeOut", settings.FontStrikeOut);
   read.bounds(SectionRecForm, settings.RecForm);
+  read.flag(SectionRecForm, ApplyOnlyDifferencesKey, settings.ApplyOnlyDifferences);
   read.flag(SectionConsole, "SaveSettings", settings.SaveSettings);
   read.flag(SectionConsole, "AutoHide", settings.AutoHide);
   read.flag(SectionOperation, "FullTree", settings.FullTree);
@@ -432,6 +434,8 @@ void writeSavedSettings(const std::filesystem::path& file, const Settings& setti
     document.writeString(SectionConsole, "SaveSettings", flagText(settings.SaveSettings));
     document.writeString(SectionConsole, "AutoHide", flagText(settings.AutoHide));
     writeBounds(document, SectionRecForm, settings.RecForm);
+    document.writeString(SectionRecForm, ApplyOnlyDifferencesKey,
+                         flagText(settings.ApplyOnlyDifferences));
     document.writeString(SectionOperation, "FullTree", flagText(settings.FullTree));
     writeBounds(document, SectionWindowStyle, settings.Main);
     writeMainWindow(document, settings);
@@ -449,6 +453,8 @@ void writeCloseSettings(const std::filesystem::path& file, const Settings& setti
       writeBounds(document, SectionConsole, settings.Console);
     }
     writeBounds(document, SectionRecForm, settings.RecForm);
+    document.writeString(SectionRecForm, ApplyOnlyDifferencesKey,
+                         flagText(settings.ApplyOnlyDifferences));
     document.writeString(SectionConsole, "LastState", flagText(settings.LastState));
     writeMainWindow(document, settings);
     writeInteger(document, SectionPageControlState, "ActivePage", settings.ActivePage);

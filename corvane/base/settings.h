@@ -135,6 +135,8 @@ struct Settings {
 
   // RecForm: the snapshot window; top and left both 0 centre it on the main window.
   WindowBounds RecForm{0, 0, 600, 420};
+  // Apply sets only the start types and states that differ from the computer's.
+  bool ApplyOnlyDifferences = true;
 
   // Operation
   bool FullTree = true;
@@ -176,14 +178,15 @@ struct ReadOutcome {
 ReadOutcome readSettings(const std::filesystem::path& file, Settings& settings,
                          const WindowBounds& mainWindowNow);
 
-// "&Save": colours, auto-refresh, warnings, console, snapshot window, tree mode and the main
-// window's bounds, state and details area, into the file as it is on disk now. Throws
+// "&Save": colours, auto-refresh, warnings, console, snapshot window (bounds and
+// ApplyOnlyDifferences), tree mode and the main window's bounds, state and details area, into
+// the file as it is on disk now. Throws
 // common::IniError when the file cannot be read or written; it is then as it was.
 void writeSavedSettings(const std::filesystem::path& file, const Settings& settings);
 
 // The close: the main window's bounds, the three column sections, the console's bounds (when
-// SaveSettings is on), the snapshot window's bounds, LastState, the main window's state and
-// details area, the page and the filters. Throws as writeSavedSettings.
+// SaveSettings is on), the snapshot window's bounds and its ApplyOnlyDifferences, LastState, the
+// main window's state and details area, the page and the filters. Throws as writeSavedSettings.
 void writeCloseSettings(const std::filesystem::path& file, const Settings& settings);
 
 // The close after "&Defaults": the file goes. False when it was there and could not be removed.

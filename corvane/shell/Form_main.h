@@ -145,6 +145,8 @@ class TMainForm : public QMainWindow, public MainWindowView, public SnapshotWind
   // The snapshot window is created after the console; its commands work from then on.
   void SetRecForm(TRecForm* form);
   TRecForm* RecForm() const { return recForm_; }
+  // The catalogue has just been refreshed: the snapshot window compares its entries again.
+  void CatalogueRefreshed();
   void mTakeClick();
   void mLoadClick();
   void ShowSnapShor1Click();

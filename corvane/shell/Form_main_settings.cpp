@@ -98,6 +98,7 @@ void TMainForm::ApplyColors(const std::array<ColorCode, ColorItemCount>& colors)
 void TMainForm::ApplySnapshotWindowSettings() {
   if (recForm_ != nullptr) {
     PlaceOnScreen(*recForm_, program_.settings.RecForm);
+    recForm_->ApplyOnlyDifferences->setChecked(program_.settings.ApplyOnlyDifferences);
   }
 }
 

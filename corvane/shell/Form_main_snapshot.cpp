@@ -72,6 +72,11 @@ void TMainForm::FillSnapshotFromCatalogue() {
     recForm_->FillFromCatalogue();
 }
 
+void TMainForm::CatalogueRefreshed() {
+  if (recForm_ != nullptr)
+    recForm_->CatalogueRefreshed();
+}
+
 void TMainForm::ShowSnapshotWindow() {
   if (recForm_ != nullptr) {
     recForm_->show();

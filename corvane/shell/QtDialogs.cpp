@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "corvane/shell/QtListDialog.h"
+
 #ifdef CORVANE_HAS_XCB
 #include <xcb/xcb.h>
 #include <QGuiApplication>
@@ -162,6 +164,11 @@ std::optional<std::string> QtDialogs::openFile(const FileDialogRequest& request)
 
 std::optional<std::string> QtDialogs::saveFile(const FileDialogRequest& request) {
   return fileDialog(window(request.owner), request, QFileDialog::AcceptSave);
+}
+
+bool QtDialogs::confirmList(const ListDialogRequest& request) {
+  QtListDialog dialog(request, window(request.owner));
+  return dialog.exec() == QDialog::Accepted && !request.rows.empty();
 }
 
 std::optional<std::uint32_t> QtDialogs::chooseColor(std::uint32_t initial) {

@@ -20,6 +20,7 @@ class QtDialogs : public Dialogs {
   void showMessage(const std::string& text, BoxOwner owner = BoxOwner::MainWindow) override;
   std::optional<std::string> openFile(const FileDialogRequest& request) override;
   std::optional<std::string> saveFile(const FileDialogRequest& request) override;
+  bool confirmList(const ListDialogRequest& request) override;
   std::optional<std::uint32_t> chooseColor(std::uint32_t initial) override;
   std::optional<FontChoice> chooseFont(const FontChoice& initial) override;
   std::optional<FontChoice> chooseFontWithApply(

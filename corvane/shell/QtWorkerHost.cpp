@@ -133,6 +133,7 @@ void QtWorkerHost::RefreshCatalogue() {
                                program_.ConfigBuffer,
                                program_.StatusBuffer};
   corvane::RefreshCatalogue(context, program_.catalogue);
+  form_.CatalogueRefreshed();
 }
 
 void QtWorkerHost::ReactivateEventLogs() {

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
@@ -17,6 +18,9 @@
 #include "corvane/base/program_state.h"
 #include "corvane/base/request_state.h"
 #include "corvane/catalogue/Qt_service_list_model.h"
+#include "corvane/snapshot/Qt_snapshot_compare.h"
+#include "corvane/snapshot/apply_plan.h"
+#include "corvane/snapshot/snapshot_pairing.h"
 #include "platform/platform.h"
 
 namespace corvane {
@@ -26,6 +30,8 @@ namespace {
 const char* const BaseCaption = "Services SnapShot";
 
 constexpr int ColumnWidths[SnapshotFieldCount] = {303, 120, 80, 80};
+constexpr int NowColumnWidth = 110;
+constexpr const char* CurrentConfigSource = "current config";
 
 // The list reports a mouse press once the view has updated its selection for it.
 class SnapshotListView : public QTreeView {
@@ -61,11 +67,13 @@ TRecForm::TRecForm(SnapshotWindowHost& main, platform::Platform& machine, Dialog
 
   buildList();
   buildBar();
+  buildCompareBar();
   buildPopup();
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(SnapShot, 1);
+  layout->addWidget(CompareBar);
   layout->addWidget(GroupBox);
   setTabOrder(Close, SnapShot);
 
@@ -107,8 +115,14 @@ void TRecForm::buildList() {
   header->setMaximumSectionSize(600);
   for (int column = 0; column < SnapshotFieldCount; ++column)
     header->resizeSection(column, ColumnWidths[column]);
+  header->resizeSection(SnapshotNowColumn, NowColumnWidth);
+  // The first column fills the width the others leave, so that the last one stands in view.
+  header->setSectionResizeMode(FieldDisplayName, QHeaderView::Stretch);
   connect(header, &QHeaderView::sectionClicked, this, &TRecForm::SnapShotColumnClick);
-  connect(header, &QHeaderView::sectionMoved, this, [this] { SnapShotColumnDragged(); });
+  connect(header, &QHeaderView::sectionMoved, this, [this] {
+    KeepNowColumnLast();
+    SnapShotColumnDragged();
+  });
   connect(SnapShot, &QTreeView::clicked, this, [this] { SnapShotClick(); });
   view->onMousePress = [this](Qt::MouseButton button, const QPoint& position) {
     SnapShotMouseDown(button, position);
@@ -154,6 +168,24 @@ void TRecForm::buildBar() {
   connect(CheckStatus, &QCheckBox::clicked, this, &TRecForm::CheckStatusClick);
 
   Close = button("Close", "&Close", &TRecForm::CloseClick);
+}
+
+void TRecForm::buildCompareBar() {
+  CompareBar = new QWidget(this);
+  CompareBar->setObjectName("CompareBar");
+  auto* bar = new QHBoxLayout(CompareBar);
+  bar->setContentsMargins(8, 4, 8, 0);
+  Compare = new QPushButton("Co&mpare...", CompareBar);
+  Compare->setObjectName("Compare");
+  Compare->setFixedSize(75, 25);
+  ApplyOnlyDifferences = new QCheckBox("apply only &differences", CompareBar);
+  ApplyOnlyDifferences->setObjectName("ApplyOnlyDifferences");
+  ApplyOnlyDifferences->setChecked(program_.settings.ApplyOnlyDifferences);
+  bar->addWidget(Compare);
+  bar->addStretch(1);
+  bar->addWidget(ApplyOnlyDifferences);
+  connect(Compare, &QPushButton::clicked, this, &TRecForm::CompareClick);
+  connect(ApplyOnlyDifferences, &QCheckBox::clicked, this, &TRecForm::ApplyOnlyDifferencesClick);
 }
 
 void TRecForm::buildPopup() {
@@ -249,8 +281,8 @@ void TRecForm::FillFromCatalogue() {
   request_.Busy = false;
   model_->sort();
   SnapShot->setUpdatesEnabled(true);
-  SnapShot->header()->setSectionResizeMode(FieldDisplayName, QHeaderView::Stretch);
   setWindowTitle(QString(BaseCaption) + " - current config");
+  source_ = CurrentConfigSource;
   SnapShotChange();
 }
 
@@ -303,6 +335,7 @@ void TRecForm::LoadClick() {
                           DialogButtons::Ok, BoxOwner::SnapshotWindow);
     } else {
       setWindowTitle(QString(BaseCaption) + " - \"" + QString::fromStdString(*file) + "\"");
+      source_ = *file;
       if (commandLine) {
         show();
         QCoreApplication::processEvents();
@@ -443,6 +476,15 @@ void TRecForm::SnapShotColumnClick(int logicalColumn) {
   model_->columnClick(SnapShot->header()->visualIndex(logicalColumn));
 }
 
+void TRecForm::KeepNowColumnLast() {
+  QHeaderView* header = SnapShot->header();
+  const int last = header->count() - 1;
+  if (header->visualIndex(SnapshotNowColumn) == last)
+    return;
+  const QSignalBlocker quiet(header);
+  header->moveSection(header->visualIndex(SnapshotNowColumn), last);
+}
+
 void TRecForm::SnapShotColumnDragged() {
   const QHeaderView* header = SnapShot->header();
   for (int field = 0; field < SnapshotFieldCount; ++field)
@@ -460,6 +502,33 @@ void TRecForm::CheckStartClick() {
 
 void TRecForm::CheckStatusClick() {
   UpdateApplyEnabled();
+}
+
+void TRecForm::ApplyOnlyDifferencesClick() {
+  program_.settings.ApplyOnlyDifferences = ApplyOnlyDifferences->isChecked();
+}
+
+void TRecForm::CatalogueRefreshed() {
+  model_->compareWith(program_.catalogue);
+}
+
+void TRecForm::CompareClick() {
+  const std::optional<std::string> file =
+      dialogs_.openFile({"Compare with SnapShot", SnapshotFolder(), OpenSnapshotName,
+                         SnapshotExtension, SnapshotFilter, BoxOwner::SnapshotWindow});
+  if (!file)
+    return;
+  const SnapshotReading reading = ReadSnapshotFile(pathOf(*file));
+  if (reading.error) {
+    dialogs_.messageBox("Error loading SnapShot:\n" + *reading.error, "error", DialogIcon::Error,
+                        DialogButtons::Ok, BoxOwner::SnapshotWindow);
+    return;
+  }
+  const QString first =
+      source_.empty() ? QString("the window's entries") : QString::fromStdString(source_);
+  QtSnapshotCompareDialog dialog(first, QString::fromStdString(*file),
+                                 PairSnapshots(model_->list().entries(), reading.Entries), this);
+  dialog.exec();
 }
 
 void TRecForm::CloseClick() {
@@ -516,7 +585,31 @@ void TRecForm::FormKeyUp(int key) {
 // --- Applying -----------------------------------------------------------------------------------
 
 void TRecForm::ApplyClick() {
+  if (!PreviewApply())
+    return;
   ApplySnapshot(CheckStart->isChecked(), CheckStatus->isChecked(), *this);
+}
+
+ApplyScope TRecForm::Scope() const {
+  return ApplyOnlyDifferences->isChecked() ? ApplyScope::OnlyDifferences : ApplyScope::Everything;
+}
+
+bool TRecForm::PreviewApply() {
+  ListDialogRequest preview;
+  preview.caption = "apply snapshot: preview";
+  preview.text = Scope() == ApplyScope::OnlyDifferences
+                     ? "Apply will change these services:"
+                     : "Apply will set these services, also where they already are as wanted:";
+  preview.columns = {"Service", "Startup Type", "Status"};
+  for (const PlannedChange& change :
+       PlanApply(program_.catalogue, model_->list().entries(), CheckStart->isChecked(),
+                 CheckStatus->isChecked(), Scope())) {
+    preview.rows.push_back(PreviewRow(change));
+  }
+  preview.emptyText = "Nothing to change: the services are as the snapshot wants them.";
+  preview.owner = BoxOwner::SnapshotWindow;
+  const bool run = dialogs_.confirmList(preview);
+  return run && !preview.rows.empty();
 }
 
 void TRecForm::HideSnapshotWindow() {
@@ -532,9 +625,13 @@ bool TRecForm::BatchCanceled() {
 }
 
 bool TRecForm::BuildBatchList(int mode) {
-  FillBatchList(model_->list().entries(), mode, program_, [this](const std::string& text) {
-    dialogs_.showMessage(text, BoxOwner::SnapshotWindow);
-  });
+  FillBatchList(
+      model_->list().entries(), mode, program_,
+      [this](const std::string& text) { dialogs_.showMessage(text, BoxOwner::SnapshotWindow); },
+      Scope());
+  // Only the differences: a phase with nothing to change is not run at all.
+  if (Scope() == ApplyScope::OnlyDifferences && program_.BatchCount == 0)
+    return false;
   request_.SkipEventLogFillOnce = true;
   return main_.LaunchRequest(ReqExecuteBatch, {.FullRefresh = true, .RefreshAllViews = true});
 }

@@ -55,6 +55,11 @@ class TRecForm : public QWidget, private ApplyHost {
   void SnapShotColumnClick(int logicalColumn);
   void SnapShotColumnDragged();
   void FormKeyUp(int key);
+  // Asks for a second snapshot file and shows it beside the window's entries.
+  void CompareClick();
+  void ApplyOnlyDifferencesClick();
+  // The catalogue was refreshed: the "Now" texts follow it.
+  void CatalogueRefreshed();
 
   // The main window's take command: a new proposed name and both options clear.
   void PrepareTake();
@@ -77,6 +82,10 @@ class TRecForm : public QWidget, private ApplyHost {
   QCheckBox* CheckStart = nullptr;
   QCheckBox* CheckStatus = nullptr;
   QPushButton* Close = nullptr;
+  // Below the list, above the bar.
+  QWidget* CompareBar = nullptr;
+  QPushButton* Compare = nullptr;
+  QCheckBox* ApplyOnlyDifferences = nullptr;
   QMenu* Popup = nullptr;
   QAction* Start = nullptr;
   QAction* Stop = nullptr;
@@ -94,6 +103,12 @@ class TRecForm : public QWidget, private ApplyHost {
  private:
   void buildList();
   void buildBar();
+  void buildCompareBar();
+  // Keeps the "Now" column last when the user drags a header.
+  void KeepNowColumnLast();
+  // The preview of what Apply changes; true when the user lets it run.
+  bool PreviewApply();
+  ApplyScope Scope() const;
   void buildPopup();
   EntryCheckContext CheckContext() const;
   std::vector<int> SelectedRows() const;
@@ -127,6 +142,8 @@ class TRecForm : public QWidget, private ApplyHost {
   std::string proposedName_;
   // The file the main window's load command chose.
   std::string requestedFile_;
+  // Where the entries came from: a file's path or "current config".
+  std::string source_;
 };
 
 }  // namespace corvane

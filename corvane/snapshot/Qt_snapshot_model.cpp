@@ -19,6 +19,7 @@ bool QtSnapshotModel::add(SnapshotEntry entry, const EntryCheckContext& context)
   SnapshotRow row{std::move(entry)};
   if (!CheckEntry(row, context))
     return false;
+  MarkNow(row, context.catalogue);
   const int at = rowCount();
   beginInsertRows({}, at, at);
   list_.append(std::move(row));
@@ -62,7 +63,7 @@ void QtSnapshotModel::setStartupType(const std::vector<int>& rows, const std::st
 void QtSnapshotModel::rowsChanged(const std::vector<int>& rows) {
   for (const int row : rows) {
     if (row >= 0 && row < rowCount())
-      emit dataChanged(index(row, 0), index(row, SnapshotFieldCount - 1));
+      emit dataChanged(index(row, 0), index(row, SnapshotNowColumn));
   }
 }
 
@@ -76,6 +77,12 @@ void QtSnapshotModel::columnClick(int position) {
     return;
   emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
   reorder(list_.columnClick(position));
+}
+
+void QtSnapshotModel::compareWith(const Catalogue& catalogue) {
+  list_.compareWith(catalogue);
+  if (rowCount() > 0)
+    emit dataChanged(index(0, SnapshotNowColumn), index(rowCount() - 1, SnapshotNowColumn));
 }
 
 void QtSnapshotModel::reorder(const std::vector<std::size_t>& newPosition) {
@@ -97,13 +104,15 @@ int QtSnapshotModel::rowCount(const QModelIndex& parent) const {
 }
 
 int QtSnapshotModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : SnapshotFieldCount;
+  return parent.isValid() ? 0 : SnapshotNowColumn + 1;
 }
 
 QVariant QtSnapshotModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= rowCount() || index.column() >= SnapshotFieldCount)
+  if (!index.isValid() || index.row() >= rowCount() || index.column() > SnapshotNowColumn)
     return {};
   const SnapshotRow& row = list_.rows()[static_cast<std::size_t>(index.row())];
+  if (role == Qt::DisplayRole && index.column() == SnapshotNowColumn)
+    return QString::fromStdString(row.now);
   if (role == Qt::DisplayRole)
     return QString::fromStdString(FieldText(row.entry, index.column()));
   if (role == Qt::DecorationRole) {
@@ -118,10 +127,12 @@ QVariant QtSnapshotModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant QtSnapshotModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
-      section < SnapshotFieldCount) {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+    return {};
+  if (section >= 0 && section < SnapshotFieldCount)
     return QString(SnapshotCaptions[section]);
-  }
+  if (section == SnapshotNowColumn)
+    return QString(SnapshotNowCaption);
   return {};
 }
 

@@ -13,6 +13,9 @@ class QtImageList;
 
 inline constexpr const char* SnapshotCaptions[SnapshotFieldCount] = {"Display Name", "Name",
                                                                      "Startup Type", "Status"};
+// The column after the four fields: how the computer differs from the entry.
+inline constexpr int SnapshotNowColumn = SnapshotFieldCount;
+inline constexpr const char* SnapshotNowCaption = "Now";
 
 class QtSnapshotModel : public QAbstractTableModel {
  public:
@@ -30,6 +33,8 @@ class QtSnapshotModel : public QAbstractTableModel {
   // Sorting keeps the selection on its rows.
   void sort();
   void columnClick(int position);
+  // The "Now" texts against the catalogue as it is now.
+  void compareWith(const Catalogue& catalogue);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;

@@ -58,7 +58,7 @@ std::optional<std::uint32_t> StateOfText(const std::string& text) {
 }
 
 void FillBatchList(const std::vector<SnapshotEntry>& entries, int mode, ProgramState& program,
-                   const std::function<void(const std::string&)>& showMessage) {
+                   const std::function<void(const std::string&)>& showMessage, ApplyScope scope) {
   std::size_t count = 0;
   for (const SnapshotEntry& entry : entries) {
     const ServiceRecord* record = findRecord(program.catalogue, entry.Name);
@@ -72,6 +72,10 @@ void FillBatchList(const std::vector<SnapshotEntry>& entries, int mode, ProgramS
     const std::optional<std::uint32_t> state = StateOfText(entry.Status);
     if (!state) {
       showMessage("invalid status: " + entry.DisplayName);
+      continue;
+    }
+    if (scope == ApplyScope::OnlyDifferences &&
+        !SetsInPhase(compareEntry(program.catalogue, entry), mode, scope)) {
       continue;
     }
     if (count == program.BatchList.size())

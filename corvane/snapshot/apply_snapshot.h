@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "corvane/base/program_state.h"
+#include "corvane/snapshot/apply_plan.h"
 #include "corvane/snapshot/snapshot_file.h"
 
 namespace corvane {
@@ -20,9 +21,11 @@ std::optional<std::uint32_t> StateOfText(const std::string& text);
 // Steps 1 and 2 of BuildBatchList: the entries whose service is in the catalogue and whose both
 // texts are valid go into BatchList (which grows when they are more than its records); an invalid
 // text gives "invalid starttype: " or "invalid status: " with the entry's display name. Sets
-// BatchCount and BatchMode.
+// BatchCount and BatchMode. With ApplyScope::OnlyDifferences an entry goes in only when the
+// computer differs in the phase's part.
 void FillBatchList(const std::vector<SnapshotEntry>& entries, int mode, ProgramState& program,
-                   const std::function<void(const std::string&)>& showMessage);
+                   const std::function<void(const std::string&)>& showMessage,
+                   ApplyScope scope = ApplyScope::Everything);
 
 // What the two-phase apply needs of the windows and the worker.
 class ApplyHost {

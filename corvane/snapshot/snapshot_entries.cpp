@@ -6,6 +6,7 @@
 #include "corvane/catalogue/catalogue_lookups.h"
 #include "corvane/catalogue/service_list.h"
 #include "corvane/snapshot/apply_snapshot.h"
+#include "corvane/snapshot/snapshot_comparison.h"
 
 namespace corvane {
 
@@ -104,6 +105,10 @@ std::vector<SnapshotEntry> EntriesFromCatalogue(const Catalogue& catalogue,
   return entries;
 }
 
+void MarkNow(SnapshotRow& row, const Catalogue& catalogue) {
+  row.now = NowText(compareEntry(catalogue, row.entry));
+}
+
 SnapshotList::SnapshotList() {
   ascending_.fill(true);
 }
@@ -121,8 +126,14 @@ bool SnapshotList::add(SnapshotEntry entry, const EntryCheckContext& context) {
   row.entry = std::move(entry);
   if (!CheckEntry(row, context))
     return false;
+  MarkNow(row, context.catalogue);
   rows_.push_back(std::move(row));
   return true;
+}
+
+void SnapshotList::compareWith(const Catalogue& catalogue) {
+  for (SnapshotRow& row : rows_)
+    MarkNow(row, catalogue);
 }
 
 void SnapshotList::remove(std::size_t row) {
@@ -136,6 +147,7 @@ void SnapshotList::setStatus(const std::vector<std::size_t>& rows, const std::st
     if (row < rows_.size()) {
       rows_[row].entry.Status = status;
       CheckEntry(rows_[row], context);
+      MarkNow(rows_[row], context.catalogue);
     }
   }
 }
@@ -147,6 +159,7 @@ void SnapshotList::setStartupType(const std::vector<std::size_t>& rows,
     if (row < rows_.size()) {
       rows_[row].entry.StartupType = startupType;
       CheckEntry(rows_[row], context);
+      MarkNow(rows_[row], context.catalogue);
     }
   }
 }

@@ -31,6 +31,8 @@ struct SnapshotRow {
   int rowImage = -1;
   int startTypeImage = -1;
   int statusImage = -1;
+  // How the computer differs from the entry (NowText).
+  std::string now = {};
 };
 
 inline constexpr const char* RpcWarning =
@@ -56,6 +58,9 @@ struct EntryCheckContext {
 // included). False when the row is the "-options-" section and must be removed.
 bool CheckEntry(SnapshotRow& row, const EntryCheckContext& context);
 
+// Sets the row's "Now" text from the catalogue.
+void MarkNow(SnapshotRow& row, const Catalogue& catalogue);
+
 // The entries of the current configuration: every record but kernel and file system drivers and
 // those whose start type a snapshot cannot apply (boot, system), in table order. Stops at once
 // when `closing` answers true.
@@ -72,13 +77,16 @@ class SnapshotList {
   std::vector<SnapshotEntry> entries() const;
 
   void clear() { rows_.clear(); }
-  // Appends the entry and checks it; false when the check removed it again.
+  // Appends the entry, checks it and sets its "Now" text; false when the check removed it again.
   bool add(SnapshotEntry entry, const EntryCheckContext& context);
   // Appends a row that has been checked.
   void append(SnapshotRow row) { rows_.push_back(std::move(row)); }
   void remove(std::size_t row);
+  // Every row's "Now" text from the catalogue as it is now.
+  void compareWith(const Catalogue& catalogue);
 
-  // The editing commands: the field of every listed row is set and the row checked again.
+  // The editing commands: the field of every listed row is set, the row checked again and its
+  // "Now" text renewed.
   void setStatus(const std::vector<std::size_t>& rows, const std::string& status,
                  const EntryCheckContext& context);
   void setStartupType(const std::vector<std::size_t>& rows, const std::string& startupType,

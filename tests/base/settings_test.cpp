@@ -77,6 +77,7 @@ Settings changedSettings() {
   s.AutoHide = false;     // else LastState is not read
   s.LastState = true;
   s.RecForm = {5, 6, 607, 408};
+  s.ApplyOnlyDifferences = false;
   s.FullTree = false;
   s.ActivePage = 2;
   s.ServiceList = 4;
@@ -111,7 +112,8 @@ TEST_F(SettingsFileTest, SaveAndCloseWriteTheirOwnKeysInOrder) {
             "[Console]\r\nMainTop=0\r\nMainLeft=0\r\nMainWidth=400\r\nMainHeight=300\r\n"
             "FontName=Tahoma\r\nFontSize=8\r\nFontBold=0\r\nFontItalic=0\r\nFontUnderline=0\r\n"
             "FontStrikeOut=0\r\nSaveSettings=1\r\nAutoHide=1\r\n\r\n"
-            "[RecForm]\r\nMainTop=0\r\nMainLeft=0\r\nMainWidth=600\r\nMainHeight=420\r\n\r\n"
+            "[RecForm]\r\nMainTop=0\r\nMainLeft=0\r\nMainWidth=600\r\nMainHeight=420\r\n"
+            "ApplyOnlyDifferences=1\r\n\r\n"
             "[Operation]\r\nFullTree=1\r\n\r\n"
             "[WindowStyle]\r\nMainTop=50\r\nMainLeft=50\r\nMainWidth=900\r\nMainHeight=640\r\n"
             "MainState=0\r\nPanel4Height=160\r\nPanel2Width=382\r\n\r\n");

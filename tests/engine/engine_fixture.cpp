@@ -4,6 +4,7 @@
 
 #include "common/text.h"
 #include "corvane/catalogue/catalogue_lookups.h"
+#include "corvane/catalogue/service_texts.h"
 #include "corvane/engine/service_start_stop.h"
 
 namespace corvane::testing {
@@ -29,12 +30,14 @@ void RecordingHost::RefreshCatalogue() {
     record.ServiceName = entries[i].serviceName;
     record.DisplayName = entries[i].displayName;
     record.State = entries[i].status.currentState;
+    record.StateText = StateText(record.State);
     const ScHandle service = scm_.openService(manager, record.ServiceName, access::ServiceAll);
     ServiceConfig config;
     std::size_t configNeeded = 0;
     scm_.queryServiceConfig(service, 1 << 16, config, configNeeded);
     scm_.closeServiceHandle(service);
     record.StartType = config.startType;
+    record.StartTypeText = StartTypeText(record.StartType);
     for (const std::string_view name : common::split(config.dependencies, '\0')) {
       if (name.empty())
         continue;

@@ -101,6 +101,39 @@ TEST_F(RunBatchTest, AServiceGoneFromTheCatalogueIsSkippedSilently) {
   EXPECT_EQ(StartTypeOf("Alerter"), Manual);
 }
 
+TEST_F(RunBatchTest, OnlyTheDifferencesGoIntoEachPhase) {
+  const std::vector<SnapshotEntry> entries = {{"Alerter", "x", "manual", "started"},
+                                              {"Browser", "x", "manual", "started"},
+                                              {"Cisvc", "x", "disabled", "started"}};
+  const auto noMessage = [](const std::string& text) { ADD_FAILURE() << text; };
+  FillBatchList(entries, BatchModeStartTypes, program, noMessage, ApplyScope::OnlyDifferences);
+  host().lines.clear();
+  RunRequest(ReqExecuteBatch);
+  EXPECT_EQ(host().Console(),
+            "\noperation: execute batch\nupdate startup type."
+            "\nservice: Computer Browser\nsetting starttype: manual\nstatus updated."
+            "\nupdate startup type: done\n");
+  EXPECT_EQ(StartTypeOf("Browser"), Manual);
+
+  // The state phase looks at the catalogue the start-type phase refreshed.
+  FillBatchList(entries, BatchModeStates, program, noMessage, ApplyScope::OnlyDifferences);
+  host().lines.clear();
+  RunRequest(ReqExecuteBatch);
+  const std::string console = host().Console();
+  EXPECT_EQ(console.rfind("\noperation: execute batch\nupdate status."
+                          "\nservice: Indexing Service\ncontrols to send: start",
+                          0),
+            0u)
+      << console;
+  EXPECT_EQ(console.find("service: Alerter"), std::string::npos) << console;
+  EXPECT_EQ(console.find("service: Computer Browser"), std::string::npos) << console;
+  EXPECT_EQ(StateOf("Cisvc"), Running);
+
+  // With everything applied, the same entries all go in.
+  FillBatchList(entries, BatchModeStates, program, noMessage, ApplyScope::Everything);
+  EXPECT_EQ(program.BatchCount, 3u);
+}
+
 TEST_F(RunBatchTest, OneEntryShowsTheWholeProgress) {
   RunBatchOf({{"Alerter", "x", "manual", "started"}}, BatchModeStates);
   EXPECT_EQ(host().Count("status:100.000000"), 1);

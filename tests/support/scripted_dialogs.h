@@ -33,6 +33,9 @@ class ScriptedDialogs : public Dialogs {
   // Cancel.
   std::deque<std::optional<std::uint32_t>> colorAnswers;
   std::deque<std::optional<FontChoice>> fontAnswers;
+  // The lists asked to confirm, and the answers for the next ones; without one: OK.
+  std::vector<ListDialogRequest> lists;
+  std::deque<bool> listAnswers;
   // Fonts the next font dialog's Apply button is pressed with, in order, before it answers.
   std::vector<FontChoice> fontApplies;
 
@@ -60,6 +63,14 @@ class ScriptedDialogs : public Dialogs {
   }
   std::optional<std::string> saveFile(const FileDialogRequest& request) override {
     return fileAnswer("saveFile", request);
+  }
+  bool confirmList(const ListDialogRequest& request) override {
+    lists.push_back(request);
+    if (listAnswers.empty())
+      return true;
+    const bool answer = listAnswers.front();
+    listAnswers.pop_front();
+    return answer;
   }
   std::optional<std::uint32_t> chooseColor(std::uint32_t initial) override {
     AskedDialog dialog{"color", "", "", DialogIcon::None, DialogButtons::Ok, {}, 0, {}};

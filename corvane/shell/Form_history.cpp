@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -61,6 +62,9 @@ THistoryForm::THistoryForm(QWidget* parent, Dialogs& dialogs, ProgramState& prog
 }
 
 void THistoryForm::showEvent(QShowEvent* event) {
+  // Large scale factors: the window stays within the screen, its buttons in reach.
+  if (const QScreen* shown = screen())
+    resize(size().boundedTo(shown->availableGeometry().size() * 9 / 10));
   Reload();
   QDialog::showEvent(event);
 }
@@ -80,6 +84,8 @@ void THistoryForm::Reload() {
     items.push_back(item);
   }
   HistoryList->addTopLevelItems(items);
+  for (const int column : {TimeColumn, ChangeColumn, WasColumn, BecameColumn})
+    HistoryList->resizeColumnToContents(column);
   HistoryListSelect();
 }
 

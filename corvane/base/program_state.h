@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,13 @@ inline constexpr int BatchModeStates = 2;
 
 // Records in each table before a pass needs more.
 inline constexpr std::size_t InitialTableRecords = 500;
+
+// A service to install again from the registry backup its uninstall wrote.
+struct ReinstallSource {
+  std::string serviceName;
+  std::string displayName;
+  std::string backupFile;
+};
 
 struct ProgramState {
   // The program folder, without a trailing separator.
@@ -77,6 +85,8 @@ struct ProgramState {
   // The key names a command runs on when several services are selected, in list order; emptied
   // by the request that runs them.
   std::vector<std::string> BulkServiceNames;
+  // What ReqReinstall installs again; emptied by the request that does it.
+  std::optional<ReinstallSource> ReinstallFrom;
 
   // The settings of settings.ini (corvane/base/settings.h): read at the first showing of the
   // main window, changed by the settings dialog, written by "&Save" and the close.

@@ -36,6 +36,7 @@ inline constexpr std::int32_t ReqManualAndStop = -15;
 inline constexpr std::int32_t ReqManualAndStart = -16;
 inline constexpr std::int32_t ReqUninstall = -50;
 inline constexpr std::int32_t ReqBackupRegEntry = -60;
+inline constexpr std::int32_t ReqReinstall = -70;
 inline constexpr std::int32_t ReqExecuteBatch = -100;
 inline constexpr std::int32_t ReqTakeSnapshot = -200;
 inline constexpr std::int32_t ReqLoadSnapshot = -300;

@@ -273,6 +273,9 @@ void batch::Dispatch() {
     case ReqBackupRegEntry:
       BackupRegEntryRequest(*this);
       return;
+    case ReqReinstall:
+      ReinstallRequest(*this);
+      return;
     case ReqExecuteBatch:
       RunBatch(*this);
       return;

@@ -7,7 +7,9 @@
 #include <system_error>
 
 #include "common/text.h"
+#include "corvane/catalogue/catalogue_lookups.h"
 #include "corvane/engine/Thread_batch.h"
+#include "corvane/engine/journal_change.h"
 #include "corvane/engine/service_start_stop.h"
 
 namespace corvane {
@@ -141,6 +143,10 @@ std::string RegistryBackupFileName(const std::string& keyName) {
   return name + ".reg";
 }
 
+std::string RegistryImportCommandLine(const std::string& backupFile) {
+  return " /s \"" + backupFile + "\"";
+}
+
 std::string RegistryExportCommandLine(const std::string& backupFile, const std::string& keyName) {
   return " /e \"" + backupFile + "\" \"" + ServicesKey + keyName + "\"";
 }
@@ -201,6 +207,8 @@ void UninstallRequest(batch& worker) {
   if (!scm.deleteService(request.ServiceHandle)) {
     worker.ConsoleWrite("\nerror uninstalling service");
   } else {
+    JournalChange(worker, ChangeKind::Uninstall, name, request.RequestDisplayName, InstalledWord,
+                  UninstalledWord, BackupFileOf(worker));
     if (request.ScmHandle != 0)
       scm.closeServiceHandle(request.ScmHandle);
     context.clock.sleep(MinPollInterval);
@@ -220,6 +228,57 @@ void UninstallRequest(batch& worker) {
     scm.closeServiceHandle(request.ServiceHandle);
   request.ServiceHandle = 0;
   worker.ConsoleProgressToMaximum();
+  worker.ConsoleWrite("\n");
+  worker.EndWithRefresh();
+}
+
+namespace {
+
+// Why the backup cannot be imported, or nothing.
+std::optional<std::string> ReinstallRefusal(batch& worker, const ReinstallSource& source) {
+  const std::string backupFolder = RegistryBackupFolder(worker.Context().program.InstallDir);
+  if (source.backupFile.find('"') != std::string::npos ||
+      !IsInsideFolder(PathOf(source.backupFile), PathOf(backupFolder)))
+    return "the backup file " + source.backupFile + " is not in " + backupFolder;
+  if (!StampOf(PathOf(source.backupFile)))
+    return "the backup file " + source.backupFile + " does not exist";
+  if (findRecordByServiceName(worker.Services(), source.serviceName, LetterCase::Ignored) >= 0)
+    return "a service named " + source.serviceName + " is installed";
+  return std::nullopt;
+}
+
+}  // namespace
+
+void ReinstallRequest(batch& worker) {
+  ProgramState& program = worker.Context().program;
+  const ReinstallSource source = program.ReinstallFrom.value_or(ReinstallSource{});
+  program.ReinstallFrom.reset();
+  worker.ConsoleProgressToMinimum();
+  worker.ConsoleWrite("\nservice: " + source.displayName);
+  worker.ConsoleWrite("\noperation: reinstall");
+  if (const std::optional<std::string> refusal = ReinstallRefusal(worker, source)) {
+    worker.ConsoleWrite("\nerror: " + *refusal + "; nothing imported");
+    worker.ConsoleWrite("\n");
+    worker.EndWithRefresh();
+    return;
+  }
+  worker.ConsoleWrite("\nimporting " + source.backupFile + " ...");
+  std::string errorText;
+  if (!worker.Context().processes.runAndWait(
+          RegistryEditor, RegistryImportCommandLine(source.backupFile), errorText)) {
+    worker.ConsoleWrite("\nerror: unable to import reg entry: " + errorText);
+    worker.ConsoleWrite("\n");
+    worker.EndWithRefresh();
+    return;
+  }
+  worker.RefreshCatalogue();
+  if (findRecordByServiceName(worker.Services(), source.serviceName, LetterCase::Ignored) < 0) {
+    worker.ConsoleWrite("\nerror: the service is not installed after the import");
+  } else {
+    worker.ConsoleWrite("\nservice successfully reinstalled");
+    JournalChange(worker, ChangeKind::Reinstall, source.serviceName, source.displayName,
+                  UninstalledWord, InstalledWord, source.backupFile);
+  }
   worker.ConsoleWrite("\n");
   worker.EndWithRefresh();
 }

@@ -24,11 +24,20 @@ std::string RegistryBackupFileName(const std::string& keyName);
 // service's key under HKEY_LOCAL_MACHINE\SYSTEM\CurrentControlSet\Services in double quotes.
 std::string RegistryExportCommandLine(const std::string& backupFile, const std::string& keyName);
 
+// The registry editor's arguments for a silent import of the backup file.
+std::string RegistryImportCommandLine(const std::string& backupFile);
+
 // The whole ReqBackupRegEntry request, ending quietly.
 void BackupRegEntryRequest(batch& worker);
 
 // The whole ReqUninstall request: stop with dependents, back up, delete, end with refresh. A
 // backup that could not be written aborts it before the deletion.
 void UninstallRequest(batch& worker);
+
+// The whole ReqReinstall request for ProgramState::ReinstallFrom (taken and cleared): the backup
+// file, which must be in the backup folder, is imported by the registry editor, and the service
+// is looked up again; ends with refresh. A service of the same name that is installed already is
+// left alone.
+void ReinstallRequest(batch& worker);
 
 }  // namespace corvane

@@ -70,7 +70,8 @@ bool SetStartType(batch& worker, std::uint32_t startType) {
     worker.ConsoleWrite("\nstatus not updated !");
     return true;
   }
-  if (scm.changeServiceStartType(service.Handle(), startType)) {
+  if (ChangeServiceStartType(worker, service.Handle(), request.RequestServiceName,
+                             request.RequestDisplayName, startType)) {
     worker.ConsoleWrite("\nstatus updated.");
   } else {
     const std::string text = worker.SystemText(scm.lastError());

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "corvane/engine/Thread_batch.h"
+#include "corvane/engine/journal_change.h"
 #include "corvane/engine/service_handle.h"
 #include "corvane/engine/service_wait.h"
 
@@ -31,6 +32,7 @@ struct Turn {
   const char* waiting;
   WaitGoal goal;
   const char* done;  // completes "\nservice successfully "
+  ChangeKind journaled;
 };
 
 constexpr Turn Turns[] = {
@@ -41,7 +43,8 @@ constexpr Turn Turns[] = {
      {.pending = platform::state::ContinuePending,
       .target = platform::state::Running,
       .control = "resume"},
-     "resumed"},
+     "resumed",
+     ChangeKind::Continue},
     {platform::state::Running,
      platform::control::Pause,
      "\nerror: can't pause service",
@@ -49,7 +52,8 @@ constexpr Turn Turns[] = {
      {.pending = platform::state::PausePending,
       .target = platform::state::Paused,
       .control = "pause"},
-     "paused."},
+     "paused.",
+     ChangeKind::Pause},
 };
 
 }  // namespace
@@ -72,6 +76,8 @@ std::int32_t PauseOrResume(batch& worker) {
     if (!WaitForService(worker, service.Handle(), PauseWait, turn.goal, status))
       return -1;
     worker.ConsoleWrite(std::string("\nservice successfully ") + turn.done);
+    JournalChange(worker, turn.journaled, request.RequestServiceName, request.RequestDisplayName,
+                  StateWord(turn.from), StateWord(status.currentState));
     return 0;
   }
   worker.ConsoleWrite("\nerror: the service is neither running nor paused; no control sent.");

@@ -2,6 +2,7 @@
 
 #include "corvane/catalogue/catalogue_lookups.h"
 #include "corvane/engine/Thread_batch.h"
+#include "corvane/engine/journal_change.h"
 #include "corvane/engine/service_handle.h"
 #include "corvane/engine/service_wait.h"
 
@@ -39,6 +40,7 @@ std::int32_t RestartService(batch& worker, const std::string& serviceName) {
   platform::ServiceStatus status;
   if (!ReadStatusOfOpened(worker, service, "\nerror: can't open service", StateNotChanged, status))
     return -1;
+  const std::uint32_t before = status.currentState;
   if (!scm.controlService(service.Handle(), platform::control::Stop, status)) {
     worker.ConsoleWriteError("\nerror: can't stop service", scm.lastError());
     return -1;
@@ -61,6 +63,8 @@ std::int32_t RestartService(batch& worker, const std::string& serviceName) {
                       {platform::state::StartPending, platform::state::Running}, status))
     return -1;
   worker.ConsoleWrite("\nservice successfully restarted");
+  JournalChange(worker, ChangeKind::Restart, request.RequestServiceName, display, StateWord(before),
+                StateWord(status.currentState));
   return 0;
 }
 

@@ -9,8 +9,10 @@
 #include "common/text.h"
 #include "corvane/catalogue/catalogue_lookups.h"
 #include "corvane/engine/Thread_batch.h"
+#include "corvane/engine/journal_change.h"
 #include "corvane/engine/service_handle.h"
 #include "corvane/engine/service_wait.h"
+#include "corvane/engine/start_type_change.h"
 
 namespace corvane {
 
@@ -84,6 +86,7 @@ struct TreeControl {
   // Written instead when it settled stopped with exit code 0; nullptr: no such case.
   const char* stoppedQuietly;
   const char* succeeded;  // of the top-level service; a nested one ends with " done."
+  ChangeKind journaled;
 };
 
 // Both trees wait alike: while the service is in the control's pending state, allowing at
@@ -106,6 +109,7 @@ std::int32_t SendAndWait(batch& worker, TreeService& service, bool top,
   platform::Scm& scm = worker.Context().scm;
   const std::string& display = service.Entry().displayName;
   platform::ServiceStatus& status = service.Status();
+  const std::uint32_t before = status.currentState;
   worker.AdvanceConsoleProgress(ProgressStep);
   if (!control.send(scm, service.Handle(), status)) {
     worker.ConsoleWriteError(control.refused + display, scm.lastError());
@@ -124,6 +128,8 @@ std::int32_t SendAndWait(batch& worker, TreeService& service, bool top,
     return -1;
   }
   worker.ConsoleWrite(top ? control.succeeded : " done.");
+  JournalChange(worker, control.journaled, service.Entry().serviceName, display, StateWord(before),
+                StateWord(status.currentState));
   return 0;
 }
 
@@ -222,7 +228,8 @@ std::optional<std::int32_t> ArriveToStart(batch& worker, TreeService& service, b
   if (entry.startType == platform::start::Disabled) {
     worker.ConsoleWrite("\n" + display + ":");
     worker.ConsoleWrite(" changing starttype to manual ...");
-    if (!scm.changeServiceStartType(service.Handle(), platform::start::Manual)) {
+    if (!ChangeServiceStartType(worker, service.Handle(), entry.serviceName, display,
+                                platform::start::Manual)) {
       worker.ConsoleWriteError("\nunable to update config !", scm.lastError());
       return -1;
     }
@@ -253,7 +260,8 @@ constexpr TreeSteps StartTree{
                 .notReached = "\nerror: service did not start",
                 .stoppedQuietly = "\nservice started and then stopped. some services "
                                   "stop automatically if they have nothing to do.",
-                .succeeded = "\nservice successfully started."},
+                .succeeded = "\nservice successfully started.",
+                .journaled = ChangeKind::Start},
     .namesGroups = true,
     .notFoundLine = "\nerror dependency not found: ",
     .failedLine = "\nerror starting dependency: "};
@@ -273,7 +281,8 @@ constexpr TreeSteps StopTree{
                          .pendingTimedOut = "\nservice pending timed out !"},
                 .notReached = "\nerror: service did not stop !",
                 .stoppedQuietly = nullptr,
-                .succeeded = "\nservice successfully stopped."},
+                .succeeded = "\nservice successfully stopped.",
+                .journaled = ChangeKind::Stop},
     .namesGroups = false,
     .notFoundLine = "\nerror dependent not found: ",
     .failedLine = "\nerror stopping dependent: "};

@@ -1,6 +1,8 @@
 #include "corvane/engine/start_type_change.h"
 
+#include "corvane/catalogue/refresh_catalogue.h"
 #include "corvane/engine/Thread_batch.h"
+#include "corvane/engine/journal_change.h"
 #include "corvane/engine/service_handle.h"
 
 namespace corvane {
@@ -10,7 +12,9 @@ namespace {
 void ChangeWithReport(batch& worker, platform::ScHandle service, std::uint32_t startType,
                       bool toConsole) {
   platform::Scm& scm = worker.Context().scm;
-  if (scm.changeServiceStartType(service, startType)) {
+  const RequestState& request = worker.Request();
+  if (ChangeServiceStartType(worker, service, request.RequestServiceName,
+                             request.RequestDisplayName, startType)) {
     if (toConsole)
       worker.ConsoleWrite("\nstatus updated");
     return;
@@ -37,6 +41,22 @@ std::string StartTypeWord(std::uint32_t startType) {
       return "disabled";
   }
   return "unknown: " + std::to_string(startType);
+}
+
+bool ChangeServiceStartType(batch& worker, platform::ScHandle service,
+                            const std::string& serviceName, const std::string& displayName,
+                            std::uint32_t startType) {
+  platform::Scm& scm = worker.Context().scm;
+  platform::ServiceConfig config;
+  std::size_t bytesNeeded = 0;
+  const bool known = scm.queryServiceConfig(service, ConfigQueryBytes, config, bytesNeeded) ||
+                     (bytesNeeded > ConfigQueryBytes &&
+                      scm.queryServiceConfig(service, bytesNeeded, config, bytesNeeded));
+  if (!scm.changeServiceStartType(service, startType))
+    return false;
+  JournalChange(worker, ChangeKind::StartType, serviceName, displayName,
+                known ? StartTypeWord(config.startType) : "unknown", StartTypeWord(startType));
+  return true;
 }
 
 void ChangeStartTypeRequest(batch& worker, std::uint32_t startType) {

@@ -4,12 +4,21 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/types.h"
+
 namespace corvane {
 
 class batch;
 
 // The word of a start type in "\nsetting starttype: " lines.
 std::string StartTypeWord(std::uint32_t startType);
+
+// Changes the start type of an opened service (type, error control and texts unchanged) and
+// journals the change under the names given. False, with the platform's last error, when the
+// change failed.
+bool ChangeServiceStartType(batch& worker, platform::ScHandle service,
+                            const std::string& serviceName, const std::string& displayName,
+                            std::uint32_t startType);
 
 // Request codes 0 to 4 up to the closing of the service handle; the caller then refreshes the
 // catalogue and ends quietly. Failures are shown in boxes and on the console.

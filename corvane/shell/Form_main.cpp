@@ -27,6 +27,7 @@
 #include "corvane/editors/Form_edit.h"
 #include "corvane/eventlog/Qt_event_list_model.h"
 #include "corvane/shell/Form_console.h"
+#include "corvane/shell/Form_history.h"
 #include "corvane/shell/Form_settings.h"
 #include "corvane/snapshot/Form_script.h"
 #include "platform/platform.h"
@@ -326,6 +327,10 @@ void TMainForm::buildMenus() {
   connect(ShowConsole1, &QAction::triggered, this, &TMainForm::ShowConsole1Click);
   ShowSnapShor1 = ViewMenu->addAction("Show SnapShot Window");
   ShowSnapShor1->setShortcut(QKeySequence("Ctrl+S"));
+  mHistory = ViewMenu->addAction("&History...");
+  mHistory->setObjectName("mHistory");
+  mHistory->setShortcut(QKeySequence("Ctrl+H"));
+  connect(mHistory, &QAction::triggered, this, &TMainForm::mHistoryClick);
 
   EventLogMenu = menuBar()->addMenu(" &Event Log ");
   const char* const clearItems[4] = {"Clear EventLog ( &Application )",
@@ -497,6 +502,9 @@ void TMainForm::PageControlChange() {
   if (!PageControl->isEnabled() || request_.Busy || program_.SnapshotRequest) {
     return;
   }
+  // Every request ends here: the changes it made are in the journal.
+  if (History != nullptr && History->isVisible())
+    History->Reload();
   const MainPage page = ActivePage();
   servicePage_->FilterStrip()->setVisible(page == MainPage::ServiceList);
   eventPage_->FilterStrip()->setVisible(page == MainPage::EventLog);
@@ -617,6 +625,17 @@ void TMainForm::ShowPageFilter(int page, QRadioButton* filter) {
   PageControl->setCurrentIndex(page);
   PageControlChange();
   filter->setChecked(true);
+}
+
+void TMainForm::mHistoryClick() {
+  if (History == nullptr) {
+    History = new THistoryForm(
+        this, dialogs_, program_,
+        [this](std::int32_t code, RefreshFlags flags) { return LaunchRequest(code, flags); });
+  }
+  History->show();
+  History->raise();
+  History->activateWindow();
 }
 
 void TMainForm::mRefreshClick() {

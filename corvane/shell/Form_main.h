@@ -44,6 +44,7 @@ class Platform;
 namespace corvane {
 
 class TConsole;
+class THistoryForm;
 class TFormEdit;
 class TServEdit;
 class TSettings;
@@ -120,6 +121,8 @@ class TMainForm : public QMainWindow, public MainWindowView, public SnapshotWind
   void TimerTimer();
   void ConsoleToggleClick();
   void ShowConsole1Click();
+  // "&History...": the window of the change journal, created when first asked for.
+  void mHistoryClick();
   void mRefreshClick();
   void RefreshClick();
   // "Export List...": the active list's rows as listed, into a CSV file.
@@ -301,6 +304,8 @@ class TMainForm : public QMainWindow, public MainWindowView, public SnapshotWind
   QAction* mRefresh = nullptr;
   QAction* ShowConsole1 = nullptr;
   QAction* ShowSnapShor1 = nullptr;
+  QAction* mHistory = nullptr;
+  THistoryForm* History = nullptr;
   QMenu* EventLogMenu = nullptr;
   std::array<QAction*, 4> ClearItems{};  // Clear1, Clear2, Clear3, ClearEventLogALL1
   // The service commands of the pop-up menu, with their shortcuts.

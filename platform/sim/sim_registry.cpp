@@ -234,4 +234,33 @@ bool SimRegistry::exportKey(RegRoot root, const std::string& path,
   }
 }
 
+bool SimRegistry::importFile(RegRoot root, const std::filesystem::path& filePath,
+                             std::string& errorText) {
+  std::string bytes;
+  try {
+    bytes = common::readFile(filePath, kMaxRegFileBytes);
+  } catch (const common::FileError& failure) {
+    errorText = failure.what();
+    return false;
+  }
+  std::lock_guard lock(lockOf(root));
+  const std::unique_lock held = holdFor(root);
+  if (!mayChange(root)) {
+    errorText = userFileError_;
+    return false;
+  }
+  const std::string before = userSnapshot(root);
+  try {
+    importRegFile(bytes, common::pathText(filePath), root, hiveOf(root));
+  } catch (const RegFileError& failure) {
+    errorText = failure.what();
+    return false;
+  }
+  if (!changed(root, before)) {
+    errorText = "the registry could not be saved";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace platform::sim

@@ -55,6 +55,11 @@ class SimRegistry : public Registry {
   bool exportKey(RegRoot root, const std::string& path, const std::filesystem::path& filePath,
                  RegFileFormat format);
 
+  // Applies a .reg file to the hive of `root` (importRegFile) as one change; false, with the
+  // reason in `errorText`, when the file cannot be read or is malformed (the hive is then as it
+  // was) or the hive may not be changed.
+  bool importFile(RegRoot root, const std::filesystem::path& filePath, std::string& errorText);
+
  private:
   std::recursive_mutex& lockOf(RegRoot root);
   // The machine folder held for a change of the machine hive; nothing for the per-user hive.

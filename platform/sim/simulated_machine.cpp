@@ -219,12 +219,25 @@ bool SimProcesses::runAndWait(const std::string& program, const std::string& com
 }
 
 // "/e file key": exports the key, as the registry editor of the platform writes it. Like the
-// real one it ends without writing anything when the key does not exist.
+// real one it ends without writing anything when the key does not exist. "/s file": imports the
+// file into the local machine's hive; a file that is missing or malformed fails with the reason.
 bool SimProcesses::runRegistryEditor(const std::string& commandLine, std::string& errorText) {
   const std::vector<std::string> arguments = commandLineArguments(commandLine);
-  if (arguments.size() != 3 || !(common::equalsIgnoreCase(arguments[0], "/e") ||
-                                 common::equalsIgnoreCase(arguments[0], "-e"))) {
-    errorText = "the simulated registry editor only exports a key: /e \"file\" \"key\"";
+  const auto isSwitch = [&](char letter) {
+    return common::equalsIgnoreCase(arguments[0], std::string("/") + letter) ||
+           common::equalsIgnoreCase(arguments[0], std::string("-") + letter);
+  };
+  if (arguments.size() == 2 && isSwitch('s')) {
+    if (!registry_.importFile(RegRoot::LocalMachine, linuxPathOf(arguments[1]), errorText)) {
+      errorText = "the registry editor cannot import " + arguments[1] + ": " + errorText;
+      return false;
+    }
+    return true;
+  }
+  if (arguments.size() != 3 || !isSwitch('e')) {
+    errorText =
+        "the simulated registry editor only exports a key (/e \"file\" \"key\") or imports a "
+        "file (/s \"file\")";
     return false;
   }
   const std::string& key = arguments[2];

@@ -30,8 +30,8 @@ class SimSystemInfo : public SystemInfo {
   Registry& registry_;
 };
 
-// Programs run as Linux programs; the registry editor's export ("regedit.exe /e file key") is
-// done by the computer itself.
+// Programs run as Linux programs; the registry editor ("regedit.exe /e file key" to export,
+// "regedit.exe /s file" to import) is the computer itself.
 class SimProcesses : public Processes {
  public:
   explicit SimProcesses(SimRegistry& registry) : registry_(registry) {}

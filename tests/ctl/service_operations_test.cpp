@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "corvane/engine/change_journal.h"
 #include "ctl/ctl_fixture.h"
 
 namespace corvanectl::testing {
@@ -216,6 +217,21 @@ TEST_F(CorvanectlOperationsTest, SetStartType) {
   EXPECT_EQ(err,
             "corvanectl: error: Unable to update config!  Error: The parameter is incorrect.\n");
   EXPECT_EQ(StartTypeOf("Run"), "disabled");
+}
+
+TEST_F(CorvanectlOperationsTest, ChangesGoIntoTheJournalOfTheProgramFolder) {
+  MakeComputer(Services);
+  std::filesystem::create_directories(folder.path("program"));
+  EXPECT_EQ(Run({"set-start-type", "Runner", "disabled"}), ExitOk) << err;
+  EXPECT_EQ(Run({"set-start-type", "Runner", "disabled"}), ExitOk) << err;
+  EXPECT_EQ(Run({"start", "Bad Service"}), ExitFailed);
+  const std::vector<corvane::ChangeRecord> records =
+      corvane::ReadJournal(folder.path("program/history.txt"));
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].serviceName, "Run");
+  EXPECT_EQ(records[0].kind, corvane::ChangeKind::StartType);
+  EXPECT_EQ(records[0].was, "manual");
+  EXPECT_EQ(records[0].became, "disabled");
 }
 
 TEST_F(CorvanectlOperationsTest, BackupAndUninstall) {

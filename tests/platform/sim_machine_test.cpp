@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -359,6 +360,83 @@ TEST_F(SimMachineTest, RegistryEditorExportsAKeyInTheUnicodeFormat) {
       "C:\\WINDOWS\\regedit.exe",
       "/e \"" + folder.path() + "/none.reg\" \"HKEY_LOCAL_MACHINE\\SYSTEM\\Nothing\"", errorText));
   EXPECT_FALSE(std::filesystem::exists(folder / "none.reg"));
+}
+
+TEST_F(SimMachineTest, RegistryEditorImportBringsADeletedServiceBackWithItsSettings) {
+  const std::string backup = folder.path() + "\\Alpha.reg";
+  std::string errorText;
+  {
+    auto machine = openMachine();
+    ASSERT_TRUE(machine->processes().runAndWait(
+        "regedit.exe",
+        "/e \"" + backup + "\" \"HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Alpha\"",
+        errorText))
+        << errorText;
+    {
+      Service forDelete(*machine, "Alpha", access::Delete);
+      ASSERT_TRUE(machine->scm().deleteService(forDelete.handle()));
+    }
+    ASSERT_FALSE(machine->registry().keyExists(RegRoot::LocalMachine,
+                                               "SYSTEM\\CurrentControlSet\\Services\\Alpha"));
+
+    ASSERT_TRUE(machine->processes().runAndWait("regedit.exe", "/s \"" + backup + "\"", errorText))
+        << errorText;
+    // The next enumeration lists it again, stopped, with its settings.
+    const ScHandle manager = machine->scm().openSCManager(access::ScManagerAll);
+    std::vector<EnumServiceEntry> entries;
+    std::size_t needed = 0;
+    std::uint32_t resume = 0;
+    ASSERT_TRUE(machine->scm().enumServicesStatus(manager, svctype::AllEnumerated, state::EnumAll,
+                                                  36000, entries, needed, resume));
+    machine->scm().closeServiceHandle(manager);
+    const auto alphaEntry = std::find_if(entries.begin(), entries.end(), [](const auto& entry) {
+      return entry.serviceName == "Alpha";
+    });
+    ASSERT_NE(alphaEntry, entries.end());
+    EXPECT_EQ(alphaEntry->displayName, "Alpha Service");
+    EXPECT_EQ(alphaEntry->status.currentState, state::Stopped);
+  }
+  // The import was written back: the computer keeps it.
+  auto machine = openMachine();
+  Service alpha(*machine, "Alpha");
+  ASSERT_NE(alpha.handle(), 0u);
+  EXPECT_EQ(alpha.config().startType, start::Manual);
+  EXPECT_EQ(alpha.config().serviceType, svctype::OwnProcess);
+  EXPECT_EQ(machine->registry().readText(
+                RegRoot::LocalMachine, "SYSTEM\\CurrentControlSet\\Services\\Alpha", "Description"),
+            "Does alpha things.");
+  EXPECT_EQ(machine->registry().readBytes(RegRoot::LocalMachine,
+                                          "SYSTEM\\CurrentControlSet\\Services\\Alpha\\Parameters",
+                                          "Level", 4),
+            dwordData(2));
+}
+
+TEST_F(SimMachineTest, RegistryEditorImportOfAMissingOrMalformedFileFailsAndChangesNothing) {
+  struct Case {
+    const char* name;
+    const char* content;  // nullptr: no file
+    const char* reason;   // part of the message
+  };
+  const Case cases[] = {
+      {"missing.reg", nullptr, "missing.reg"},
+      {"bad.reg", "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SYSTEM\\X]\r\n\"A\"=hex:zz\r\n", "line 4"},
+      {"elsewhere.reg", "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\X]\r\n", "elsewhere.reg"},
+  };
+  auto machine = openMachine();
+  const std::map<std::string, std::string> before = folderContent();
+  for (const Case& c : cases) {
+    const std::filesystem::path file = folder / c.name;
+    if (c.content)
+      TempFolder::writeFile(file, c.content);
+    std::string errorText;
+    EXPECT_FALSE(
+        machine->processes().runAndWait("regedit.exe", "/s \"" + file.string() + "\"", errorText))
+        << c.name;
+    EXPECT_NE(errorText.find("cannot import"), std::string::npos) << errorText;
+    EXPECT_NE(errorText.find(c.reason), std::string::npos) << errorText;
+  }
+  EXPECT_FALSE(machine->registry().keyExists(RegRoot::LocalMachine, "SYSTEM\\X"));
+  EXPECT_EQ(folderContent(), before);
 }
 
 TEST_F(SimMachineTest, OtherProgramsRunForReal) {

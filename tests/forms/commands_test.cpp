@@ -9,13 +9,6 @@ namespace {
 
 class CommandsTest : public FormsTest {
  protected:
-  // Selects the row of `name` on the services page, as a click would.
-  void SelectService(const std::string& name) {
-    const std::ptrdiff_t row = form->ServListModel().list().findRow(name);
-    ASSERT_GE(row, 0) << name;
-    Controls(*form).ServList->setCurrentIndex(
-        form->ServListModel().index(static_cast<int>(row), 0));
-  }
   QString StatusOf(const std::string& name) {
     const std::ptrdiff_t row = form->ServListModel().list().findRow(name);
     return row < 0 ? QString()
@@ -46,7 +39,7 @@ class CommandsTest : public FormsTest {
 
 TEST_F(CommandsTest, ASelectionEnablesTheCommandsThatSuitTheService) {
   ShowAndWaitForFirstRequest();
-  SelectService("Alerter");  // stopped, disabled, shared process
+  SelectServiceRow(*form, "Alerter");  // stopped, disabled, shared process
   EXPECT_EQ(Commands(), "S-----AMD-a");
   EXPECT_EQ(DownStartType(), 4);
   EXPECT_TRUE(form->PopupItems[PopupStart]->isEnabled());
@@ -54,7 +47,7 @@ TEST_F(CommandsTest, ASelectionEnablesTheCommandsThatSuitTheService) {
   EXPECT_TRUE(form->PopupItems[PopupUnInstall]->isEnabled());
   EXPECT_TRUE(form->PopupItems[PopupSaveRegEntry]->isEnabled());
 
-  SelectService("Fs_Rec");  // a running recognizer driver, start type system
+  SelectServiceRow(*form, "Fs_Rec");  // a running recognizer driver, start type system
   EXPECT_EQ(DownStartType(), 1);
   EXPECT_TRUE(form->SpeedButtons[0]->isEnabled());
   EXPECT_FALSE(form->ToolButtons[0]->isEnabled());
@@ -63,11 +56,11 @@ TEST_F(CommandsTest, ASelectionEnablesTheCommandsThatSuitTheService) {
 
 TEST_F(CommandsTest, StartingAStoppedServiceRunsTheWorkerAndTheListShowsItRunning) {
   ShowAndWaitForFirstRequest();
-  SelectService("Alerter");
+  SelectServiceRow(*form, "Alerter");
   form->SpeedButtons[3]->click();  // Manual: no question
   EXPECT_TRUE(dialogs.asked.empty());
   WaitForCompletion();
-  SelectService("Alerter");
+  SelectServiceRow(*form, "Alerter");
   EXPECT_EQ(DownStartType(), 3);
   EXPECT_EQ(StatusOf("Alerter"), "stopped");
 
@@ -89,7 +82,7 @@ TEST_F(CommandsTest, StartingAStoppedServiceRunsTheWorkerAndTheListShowsItRunnin
 
 TEST_F(CommandsTest, StartOnADisabledServiceAsksAndCancelSubmitsNothing) {
   ShowAndWaitForFirstRequest();
-  SelectService("Alerter");
+  SelectServiceRow(*form, "Alerter");
   dialogs.answers = {DialogResult::Cancel};
   form->ToolButtons[0]->click();
   ASSERT_EQ(dialogs.asked.size(), 1u);
@@ -101,7 +94,7 @@ TEST_F(CommandsTest, StartOnADisabledServiceAsksAndCancelSubmitsNothing) {
 TEST_F(CommandsTest, UninstallFromThePopUpMenuSavesTheKeyAndDropsTheRow) {
   std::filesystem::create_directories(folder / "registry entries");
   ShowAndWaitForFirstRequest();
-  SelectService("Browser");
+  SelectServiceRow(*form, "Browser");
   form->PopupItems[PopupUnInstall]->trigger();
   WaitForCompletion();
   ASSERT_EQ(dialogs.asked.size(), 1u);

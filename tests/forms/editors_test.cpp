@@ -33,13 +33,6 @@ class EditorsTest : public FormsTest {
     form->CreateEditors();
   }
 
-  void Select(const std::string& serviceName) {
-    const std::ptrdiff_t row = form->ServListModel().list().findRow(serviceName);
-    ASSERT_GE(row, 0) << serviceName;
-    Controls(*form).ServList->setCurrentIndex(
-        form->ServListModel().index(static_cast<int>(row), 0));
-  }
-
   // Runs `open`, which shows `dialog` modally; `whileOpen` looks at it and closes it. False when
   // the dialog never showed.
   bool WhileModal(QDialog* dialog, const std::function<void()>& open,
@@ -63,7 +56,7 @@ class EditorsTest : public FormsTest {
 
 TEST_F(EditorsTest, PropertiesShowTheSelectedServiceAndEscapeCloses) {
   ShowAndWaitForFirstRequest();
-  Select("Spooler");
+  SelectServiceRow(*form, "Spooler");
   TServEdit* dialog = form->ServEdit;
   ASSERT_TRUE(form->PopupItems[PopupProperties]->isEnabled());
   const bool shown = WhileModal(
@@ -124,7 +117,7 @@ TEST_F(EditorsTest, DoubleClickAndEnterOpenPropertiesOfDriversAndOddTypes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Select(c.name);
+    SelectServiceRow(*form, c.name);
     const bool shown = WhileModal(
         form->ServEdit,
         [&] {
@@ -166,7 +159,7 @@ TEST_F(EditorsTest, AnUnknownStateAddsOneItemAtEveryOpening) {
 
 TEST_F(EditorsTest, PropertiesDoNotOpenForAServiceTheCatalogueNoLongerHas) {
   ShowAndWaitForFirstRequest();
-  Select("Browser");
+  SelectServiceRow(*form, "Browser");
   for (std::size_t i = 0; i < program.catalogue.ServiceCount; ++i) {
     if (program.catalogue.ServiceTable[i].ServiceName == "Browser") {
       program.catalogue.ServiceTable[i].ServiceName = "Renamed";
@@ -179,7 +172,7 @@ TEST_F(EditorsTest, PropertiesDoNotOpenForAServiceTheCatalogueNoLongerHas) {
 
 TEST_F(EditorsTest, EditOpensTheSectionAndSaveWritesTheRunningSystemsFile) {
   ShowAndWaitForFirstRequest();
-  Select("Spooler");
+  SelectServiceRow(*form, "Spooler");
   form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
   Controls(*form).Description->setFocus();
@@ -207,7 +200,7 @@ TEST_F(EditorsTest, EditOpensTheSectionAndSaveWritesTheRunningSystemsFile) {
 
 TEST_F(EditorsTest, SaveInAllWritesEveryFileAndEscapeSavesNothing) {
   ShowAndWaitForFirstRequest();
-  Select("Browser");
+  SelectServiceRow(*form, "Browser");
   TFormEdit* editor = form->FormEdit;
   bool shown = WhileModal(
       editor, [&] { editor->Execute("Computer Browser"); },
@@ -305,7 +298,7 @@ TEST_F(EditorsTest, TheEditorsTextHasTheEditMenuWithCutAndPaste) {
 
 TEST_F(EditorsTest, TheEditMenusKeysWorkWithoutTheMenu) {
   ShowAndWaitForFirstRequest();
-  Select("Spooler");
+  SelectServiceRow(*form, "Spooler");
   form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
   Controls(*form).Description->setFocus();

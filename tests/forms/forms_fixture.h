@@ -129,6 +129,13 @@ inline MainControls Controls(QWidget& form) {
   return MainControls(form);
 }
 
+// Selects the row of `name` on the services page, as a click would.
+inline void SelectServiceRow(TMainForm& form, const std::string& name) {
+  const std::ptrdiff_t row = form.ServListModel().list().findRow(name);
+  ASSERT_GE(row, 0) << name;
+  Controls(form).ServList->setCurrentIndex(form.ServListModel().index(static_cast<int>(row), 0));
+}
+
 struct ServiceSpec {
   std::string name;
   std::string displayName;

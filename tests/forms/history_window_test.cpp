@@ -93,12 +93,6 @@ TEST_F(HistoryWindowTest, AMissingOrMalformedJournalShowsWhatCanBeRead) {
 
 class HistoryOnShippedComputerTest : public ShippedComputerTest {
  protected:
-  void SelectService(const std::string& name) {
-    const std::ptrdiff_t row = form->ServListModel().list().findRow(name);
-    ASSERT_GE(row, 0) << name;
-    Controls(*form).ServList->setCurrentIndex(
-        form->ServListModel().index(static_cast<int>(row), 0));
-  }
   std::uint32_t StartTypeOnComputer(const std::string& name) {
     platform::Scm& scm = machine->scm();
     const platform::ScHandle manager = scm.openSCManager(platform::access::ScManagerAll);
@@ -114,10 +108,10 @@ class HistoryOnShippedComputerTest : public ShippedComputerTest {
 
 TEST_F(HistoryOnShippedComputerTest, RevertAndReinstallUndoTheChangesAndTheListFollows) {
   std::filesystem::create_directories(folder / "registry entries");
-  SelectService("Alerter");
+  SelectServiceRow(*form, "Alerter");
   form->SpeedButtons[3]->click();  // Manual
   WaitForCompletion();
-  SelectService("Browser");
+  SelectServiceRow(*form, "Browser");
   form->PopupItems[PopupUnInstall]->trigger();
   WaitForCompletion();
   ASSERT_EQ(form->ServListModel().list().findRow("Browser"), -1);

@@ -1,36 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "corvane/catalogue/catalogue_lookups.h"
+#include "compared_catalogue.h"
 #include "corvane/snapshot/apply_plan.h"
 
 namespace corvane {
 namespace {
 
-ServiceRecord Record(std::string name, std::string display, std::string startType,
-                     std::string state) {
-  ServiceRecord record;
-  record.ServiceName = std::move(name);
-  record.DisplayName = std::move(display);
-  record.ServiceType = 0x20;
-  record.StartTypeText = std::move(startType);
-  record.StateText = std::move(state);
-  return record;
-}
-
-struct PlanTest : ::testing::Test {
-  PlanTest() {
-    const ServiceRecord records[] = {
-        Record("Alerter", "Alerter", "disabled", "stopped"),
-        Record("Browser", "Computer Browser", "automatic", "running"),
-        Record("Spooler", "Print Spooler", "automatic", "paused"),
-        Record("Cisvc", "Indexing Service", "manual", "starting..."),
-    };
-    catalogue.ServiceCount = std::size(records);
-    std::copy(std::begin(records), std::end(records), catalogue.ServiceTable.begin());
-    IndexCatalogue(catalogue);
-  }
-  Catalogue catalogue;
-};
+using PlanTest = ComparedCatalogueTest;
 
 TEST_F(PlanTest, ThePreviewListsWhatEachPhaseSets) {
   const std::vector<SnapshotEntry> entries = {

@@ -1,39 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "corvane/catalogue/catalogue_lookups.h"
+#include "compared_catalogue.h"
 #include "corvane/snapshot/snapshot_comparison.h"
 
 namespace corvane {
 namespace {
 
-ServiceRecord Record(std::string name, std::string display, std::string startType,
-                     std::string state) {
-  ServiceRecord record;
-  record.ServiceName = std::move(name);
-  record.DisplayName = std::move(display);
-  record.ServiceType = 0x20;
-  record.StartTypeText = std::move(startType);
-  record.StateText = std::move(state);
-  return record;
-}
-
-// Services in the states an entry is compared with: paused counts as started, a pending state
-// as stopped.
-struct ComparisonTest : ::testing::Test {
-  ComparisonTest() {
-    const ServiceRecord records[] = {
-        Record("Alerter", "Alerter", "disabled", "stopped"),
-        Record("Browser", "Computer Browser", "automatic", "running"),
-        Record("Spooler", "Print Spooler", "automatic", "paused"),
-        Record("Cisvc", "Indexing Service", "manual", "starting..."),
-        Record("Beep", "Beep", "system", "running"),
-    };
-    catalogue.ServiceCount = std::size(records);
-    std::copy(std::begin(records), std::end(records), catalogue.ServiceTable.begin());
-    IndexCatalogue(catalogue);
-  }
-  Catalogue catalogue;
-};
+using ComparisonTest = ComparedCatalogueTest;
 
 TEST_F(ComparisonTest, StandingAndNowTextOfAnEntry) {
   const struct {

@@ -90,4 +90,16 @@ std::vector<std::string> FormsTest::Names() const {
   return names;
 }
 
+platform::ServiceConfig FormsTest::ConfigOnComputer(const std::string& name) {
+  platform::Scm& scm = machine->scm();
+  const platform::ScHandle manager = scm.openSCManager(platform::access::ScManagerAll);
+  const platform::ScHandle service = scm.openService(manager, name, platform::access::ServiceAll);
+  platform::ServiceConfig config;
+  std::size_t needed = 0;
+  EXPECT_TRUE(scm.queryServiceConfig(service, 8192, config, needed)) << name;
+  scm.closeServiceHandle(service);
+  scm.closeServiceHandle(manager);
+  return config;
+}
+
 }  // namespace corvane::testing

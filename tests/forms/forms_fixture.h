@@ -169,6 +169,8 @@ class FormsTest : public ::testing::Test {
   void WaitForCompletion();
   // The Name cells of the list, top to bottom.
   std::vector<std::string> Names() const;
+  // The service's configuration as the computer holds it.
+  platform::ServiceConfig ConfigOnComputer(const std::string& name);
 
   TempFolder folder;
   platform::VirtualClock clock;

@@ -91,20 +91,7 @@ TEST_F(HistoryWindowTest, AMissingOrMalformedJournalShowsWhatCanBeRead) {
   EXPECT_EQ(OpenHistory(*form).HistoryList->topLevelItemCount(), 1);
 }
 
-class HistoryOnShippedComputerTest : public ShippedComputerTest {
- protected:
-  std::uint32_t StartTypeOnComputer(const std::string& name) {
-    platform::Scm& scm = machine->scm();
-    const platform::ScHandle manager = scm.openSCManager(platform::access::ScManagerAll);
-    const platform::ScHandle service = scm.openService(manager, name, platform::access::ServiceAll);
-    platform::ServiceConfig config;
-    std::size_t needed = 0;
-    EXPECT_TRUE(scm.queryServiceConfig(service, 8192, config, needed)) << name;
-    scm.closeServiceHandle(service);
-    scm.closeServiceHandle(manager);
-    return config.startType;
-  }
-};
+using HistoryOnShippedComputerTest = ShippedComputerTest;
 
 TEST_F(HistoryOnShippedComputerTest, RevertAndReinstallUndoTheChangesAndTheListFollows) {
   std::filesystem::create_directories(folder / "registry entries");
@@ -125,7 +112,7 @@ TEST_F(HistoryOnShippedComputerTest, RevertAndReinstallUndoTheChangesAndTheListF
   WaitForCompletion();
   ASSERT_EQ(dialogs.asked.size(), 1u);
   EXPECT_EQ(dialogs.asked[0].caption, "Revert");
-  EXPECT_EQ(StartTypeOnComputer("Alerter"), platform::start::Disabled);
+  EXPECT_EQ(ConfigOnComputer("Alerter").startType, platform::start::Disabled);
   EXPECT_TRUE(console->Display->toPlainText().contains("setting starttype: disabled"));
   // The list was read again: the revert is its newest row.
   EXPECT_EQ(Row(*history.HistoryList, 0)[2], "start type");
@@ -143,7 +130,7 @@ TEST_F(HistoryOnShippedComputerTest, RevertAndReinstallUndoTheChangesAndTheListF
   EXPECT_TRUE(console->Display->toPlainText().contains("service successfully reinstalled"))
       << console->Display->toPlainText().toStdString();
   EXPECT_EQ(Row(*history.HistoryList, 0)[2], "reinstall");
-  EXPECT_EQ(StartTypeOnComputer("Browser"), platform::start::Automatic);
+  EXPECT_EQ(ConfigOnComputer("Browser").startType, platform::start::Automatic);
 }
 
 }  // namespace

@@ -37,17 +37,6 @@ class SnapshotWindowTest : public FormsTest {
     }
     throw std::runtime_error("no entry " + name);
   }
-  platform::ServiceConfig Config(const std::string& name) {
-    platform::Scm& scm = machine->scm();
-    const platform::ScHandle manager = scm.openSCManager(platform::access::ScManagerAll);
-    const platform::ScHandle service = scm.openService(manager, name, platform::access::ServiceAll);
-    platform::ServiceConfig config;
-    std::size_t needed = 0;
-    scm.queryServiceConfig(service, 8192, config, needed);
-    scm.closeServiceHandle(service);
-    scm.closeServiceHandle(manager);
-    return config;
-  }
   std::uint32_t State(const std::string& name) {
     platform::Scm& scm = machine->scm();
     const platform::ScHandle manager = scm.openSCManager(platform::access::ScManagerAll);
@@ -279,9 +268,10 @@ TEST_F(SnapshotWindowTest, ApplySetsStartTypesThenStates) {
   rec->ApplyClick();
   EXPECT_TRUE(request.WorkerIdle);
   EXPECT_FALSE(rec->isVisible());
-  EXPECT_EQ(Config("Alerter").startType, platform::start::Manual);
-  EXPECT_EQ(Config("Browser").startType, platform::start::Disabled);
-  EXPECT_EQ(Config("Spooler").startType, platform::start::Automatic);  // invalid text: untouched
+  EXPECT_EQ(ConfigOnComputer("Alerter").startType, platform::start::Manual);
+  EXPECT_EQ(ConfigOnComputer("Browser").startType, platform::start::Disabled);
+  EXPECT_EQ(ConfigOnComputer("Spooler").startType,
+            platform::start::Automatic);  // invalid text: untouched
   clock.advance(60000);
   EXPECT_EQ(State("Alerter"), platform::state::Running);
   EXPECT_EQ(State("Browser"), platform::state::Stopped);
@@ -432,14 +422,14 @@ TEST_F(SnapshotWindowTest, ThePreviewListsTheChangesAndCancelAppliesNothing) {
   // Cancelled: nothing ran, the window stays.
   EXPECT_TRUE(rec->isVisible());
   EXPECT_TRUE(request.WorkerIdle);
-  EXPECT_EQ(Config("Alerter").startType, platform::start::Disabled);
+  EXPECT_EQ(ConfigOnComputer("Alerter").startType, platform::start::Disabled);
   EXPECT_TRUE(dialogs.asked.empty());
 
   // OK: only the differences are set, and the console tells only of them.
   rec->ApplyClick();
   EXPECT_FALSE(rec->isVisible());
-  EXPECT_EQ(Config("Alerter").startType, platform::start::Manual);
-  EXPECT_EQ(Config("Spooler").startType, platform::start::Manual);
+  EXPECT_EQ(ConfigOnComputer("Alerter").startType, platform::start::Manual);
+  EXPECT_EQ(ConfigOnComputer("Spooler").startType, platform::start::Manual);
   clock.advance(60000);
   EXPECT_EQ(State("Spooler"), platform::state::Stopped);
   EXPECT_EQ(State("Browser"), platform::state::Running);

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "common/atomic_file.h"
+#include "common/file_lock.h"
 #include "common/text.h"
 #include "corvane/base/date_time_format.h"
 #include "corvane/base/program_state.h"
@@ -255,6 +256,10 @@ std::vector<ChangeRecord> ReadJournal(const std::filesystem::path& file) {
 
 bool AppendToJournal(const std::filesystem::path& file, const ChangeRecord& record,
                      std::size_t maxRecords) {
+  // Another program appending at the same time waits, so that neither record is lost.
+  std::filesystem::path lockFile = file;
+  lockFile += ".lock";
+  const common::ExclusiveFileLock appending(lockFile);
   std::vector<ChangeRecord> records = ReadJournal(file);
   records.push_back(record);
   const std::size_t keep = std::min(records.size(), std::max<std::size_t>(maxRecords, 1));

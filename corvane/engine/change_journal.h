@@ -73,7 +73,8 @@ std::string JournalFilePath(const std::string& installDir);
 std::vector<ChangeRecord> ReadJournal(const std::filesystem::path& file);
 
 // Appends the record, dropping the oldest beyond `maxRecords`, and replaces the file in one
-// piece. False when it could not be written (the file is then as it was).
+// piece, holding the lock file beside it (history.txt.lock) meanwhile so that programs appending
+// at once keep every record. False when it could not be written (the file is then as it was).
 bool AppendToJournal(const std::filesystem::path& file, const ChangeRecord& record,
                      std::size_t maxRecords = JournalMaxRecords);
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/temp_folder.h"
@@ -106,6 +107,31 @@ TEST_F(JournalFileTest, BadLinesAreSkippedAndDroppedByTheNextAppend) {
   EXPECT_EQ(TempFolder::readFile(file()), JournalLine(Record("Alpha")) + "\n" +
                                               JournalLine(Record("Beta")) + "\n" +
                                               JournalLine(Record("Gamma")) + "\n");
+}
+
+// Corvane and corvanectl may append at the same moment: no record is lost.
+TEST_F(JournalFileTest, AppendsAtTheSameTimeKeepEveryRecord) {
+  constexpr int kWriters = 4;
+  constexpr int kRecordsEach = 25;
+  std::vector<std::thread> writers;
+  for (int writer = 0; writer < kWriters; ++writer) {
+    writers.emplace_back([this, writer] {
+      for (int record = 0; record < kRecordsEach; ++record)
+        EXPECT_TRUE(AppendToJournal(
+            file(), Record("W" + std::to_string(writer) + "R" + std::to_string(record))));
+    });
+  }
+  for (std::thread& writer : writers)
+    writer.join();
+  std::vector<std::string> names = NamesOf(ReadJournal(file()));
+  EXPECT_EQ(names.size(), static_cast<std::size_t>(kWriters * kRecordsEach));
+  // Each writer's records in the order it wrote them.
+  for (int writer = 0; writer < kWriters; ++writer) {
+    int next = 0;
+    for (const std::string& name : names)
+      if (name.rfind("W" + std::to_string(writer) + "R", 0) == 0)
+        EXPECT_EQ(name, "W" + std::to_string(writer) + "R" + std::to_string(next++));
+  }
 }
 
 TEST_F(JournalFileTest, KeepsTheNewestRecordsWithinTheBound) {

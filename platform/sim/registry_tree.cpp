@@ -98,40 +98,30 @@ bool RegistryKey::removeChild(std::string_view name) {
   return true;
 }
 
-std::uint32_t RegistryKey::valueKey(std::string_view name) {
-  const std::size_t hash = NameHash()(name);
-  return static_cast<std::uint32_t>(hash ^ (hash >> 32));
-}
-
-std::size_t RegistryKey::indexOfValue(std::string_view name) const {
-  const std::uint32_t key = valueKey(name);
-  for (std::size_t index = 0; index < valueKeys_.size(); ++index)
-    if (valueKeys_[index] == key && namesEqual(values_[index].name, name))
-      return index;
-  return values_.size();
-}
-
 const RegValue* RegistryKey::value(std::string_view name) const {
-  const std::size_t index = indexOfValue(name);
-  return index < values_.size() ? &values_[index] : nullptr;
+  for (const RegValue& value : values_)
+    if (namesEqual(value.name, name))
+      return &value;
+  return nullptr;
 }
 
 void RegistryKey::setValue(RegValue value) {
-  const std::size_t index = indexOfValue(value.name);
-  if (index < values_.size()) {
-    values_[index] = std::move(value);
-    return;
+  for (RegValue& existing : values_) {
+    if (namesEqual(existing.name, value.name)) {
+      existing = std::move(value);
+      return;
+    }
   }
-  valueKeys_.push_back(valueKey(value.name));
   values_.push_back(std::move(value));
 }
 
 bool RegistryKey::removeValue(std::string_view name) {
-  const std::size_t index = indexOfValue(name);
-  if (index == values_.size())
+  const auto found = std::find_if(values_.begin(), values_.end(), [&](const RegValue& value) {
+    return namesEqual(value.name, name);
+  });
+  if (found == values_.end())
     return false;
-  values_.erase(values_.begin() + static_cast<std::ptrdiff_t>(index));
-  valueKeys_.erase(valueKeys_.begin() + static_cast<std::ptrdiff_t>(index));
+  values_.erase(found);
   return true;
 }
 

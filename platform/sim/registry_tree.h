@@ -50,14 +50,8 @@ class RegistryKey {
     bool operator()(std::string_view a, std::string_view b) const;
   };
 
-  // A value's name folded to a number, compared before the name itself: a look-up reads this
-  // short array instead of every value.
-  static std::uint32_t valueKey(std::string_view name);
-  std::size_t indexOfValue(std::string_view name) const;  // values_.size() when there is none
-
   std::string name_;
   std::vector<RegValue> values_;
-  std::vector<std::uint32_t> valueKeys_;  // of values_, in their order
   std::vector<std::unique_ptr<RegistryKey>> children_;
   std::uint64_t childrenStamp_;
   // The children by name, so that a key with thousands of subkeys (Services) is searched at once.

@@ -49,6 +49,8 @@ inline constexpr const char* JournalFileName = "history.txt";
 inline constexpr const char* AppliedSnapshotNote = "applied snapshot";
 inline constexpr const char* InstalledWord = "installed";
 inline constexpr const char* UninstalledWord = "uninstalled";
+// A reinstall whose registry entry the service control manager reads when the system next starts.
+inline constexpr const char* InstalledAfterRestartWord = "installed after a restart";
 
 // "start type", "start", "stop", "pause", "continue", "restart", "uninstall", "reinstall".
 std::string_view ChangeKindWord(ChangeKind kind);

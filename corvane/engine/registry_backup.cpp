@@ -272,13 +272,16 @@ void ReinstallRequest(batch& worker) {
     return;
   }
   worker.RefreshCatalogue();
-  if (findRecordByServiceName(worker.Services(), source.serviceName, LetterCase::Ignored) < 0) {
-    worker.ConsoleWrite("\nerror: the service is not installed after the import");
-  } else {
-    worker.ConsoleWrite("\nservice successfully reinstalled");
-    JournalChange(worker, ChangeKind::Reinstall, source.serviceName, source.displayName,
-                  UninstalledWord, InstalledWord, source.backupFile);
-  }
+  // A manager that reads the Services key only when the system starts (Windows) lists the service
+  // after a restart.
+  const bool listed =
+      findRecordByServiceName(worker.Services(), source.serviceName, LetterCase::Ignored) >= 0;
+  worker.ConsoleWrite(listed ? "\nservice successfully reinstalled"
+                             : "\nreg entry imported: the service is back once the system has "
+                               "restarted");
+  JournalChange(worker, ChangeKind::Reinstall, source.serviceName, source.displayName,
+                UninstalledWord, listed ? InstalledWord : InstalledAfterRestartWord,
+                source.backupFile);
   worker.ConsoleWrite("\n");
   worker.EndWithRefresh();
 }

@@ -302,5 +302,35 @@ TEST_F(JournalRecordsTest, ReinstallRefusesWhatItCannotImport) {
   }
 }
 
+// Windows' service control manager reads the Services key only when the system starts: an
+// imported key is a service again only after that, which the console says instead of an error.
+class ImportOnlyProcesses : public platform::Processes {
+ public:
+  bool startDetached(const std::string&, const std::vector<std::string>&, std::string&) override {
+    return false;
+  }
+  bool runAndWait(const std::string&, const std::string&, std::string&) override { return true; }
+};
+
+TEST_F(JournalRecordsTest, AnImportTheManagerSeesOnlyAfterARestartIsSaidSoAndJournaled) {
+  Select("Beta");
+  RunRequest(ReqUninstall);
+  ImportOnlyProcesses importOnly;
+  processes = &importOnly;
+  Select("Alpha");
+  host().lines.clear();
+  program.ReinstallFrom = ReinstallSource{"Beta", "Beta Service", BackupPath("Beta")};
+  RunRequest(ReqReinstall);
+  EXPECT_NE(host().Console().find("\nimporting " + BackupPath("Beta") +
+                                  " ...\nreg entry imported: the service is back once the "
+                                  "system has restarted\n"),
+            std::string::npos)
+      << host().Console();
+  const std::vector<Change> changes = Changes();
+  ASSERT_EQ(changes.size(), 2u);
+  EXPECT_EQ(changes[1], (Change{"Beta", ChangeKind::Reinstall, "uninstalled",
+                                "installed after a restart", BackupPath("Beta")}));
+}
+
 }  // namespace
 }  // namespace corvane::testing

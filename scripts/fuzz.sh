@@ -61,12 +61,14 @@ for file in data/descriptions/*.ini; do
   seed extra_descriptions "$(basename "$file")" "$(text "$name")" \
     "$(text 'A new line\r\n\r\nand [one] more')" "$file"
 done
+seed change_journal history.txt "$(text '2007-03-05 09:05:03\tAlerter\tAlerter\tstart type\tdisabled\tmanual\t\n2007-03-05 09:06:00\tTlntSvr\tTelnet\tuninstall\tinstalled\tuninstalled\tC:\\\\Corvane\\\\registry entries\\\\TlntSvr.reg\n')"
+seed change_journal fields "$(text '\001Spooler\0Print Spooler\0running\0stopped\0applied snapshot')"
 seed lorvin_command_line options "$(text '-online\0-ontop\0-home:index.html\0-cap:Corvane Help\0-pos:10,20,640,480\0about.html')"
 seed lorvin_command_line malformed "$(text '-pos:1,2,3\0-pos:+2147483648,0,0,0\0-cap:')"
 
 failed=()
 for target in ini_document reg_file event_log sim_machine snapshot_file extra_descriptions \
-              lorvin_command_line; do
+              change_journal lorvin_command_line; do
   corpus="$build/corpus/$target"
   artifacts="$build/artifacts/$target"
   mkdir -p "$corpus" "$artifacts"

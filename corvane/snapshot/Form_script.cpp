@@ -606,10 +606,13 @@ bool TRecForm::PreviewApply() {
                  CheckStatus->isChecked(), Scope())) {
     preview.rows.push_back(PreviewRow(change));
   }
-  preview.emptyText = "Nothing to change: the services are as the snapshot wants them.";
+  preview.emptyText = Scope() == ApplyScope::OnlyDifferences
+                          ? "Nothing to change: the services are as the snapshot wants them."
+                          : "Nothing to set: no entry names an installed service validly.";
   preview.owner = BoxOwner::SnapshotWindow;
   const bool run = dialogs_.confirmList(preview);
-  return run && !preview.rows.empty();
+  // Without the option Apply goes on as it always did, saying which entries are invalid.
+  return run && (Scope() == ApplyScope::Everything || !preview.rows.empty());
 }
 
 void TRecForm::HideSnapshotWindow() {

@@ -483,5 +483,22 @@ TEST_F(SnapshotWindowTest, NothingToChangeIsSaidAndNothingRuns) {
   EXPECT_EQ(ConsoleText(), before);
 }
 
+// With "apply only differences" off, Apply is as it always was also when no entry can be set: the
+// preview shows nothing to set, and OK runs the phases that name the invalid entry.
+TEST_F(SnapshotWindowTest, WithTheOptionOffAnEmptyPreviewStillAppliesAsBefore) {
+  ShowAndWaitForFirstRequest();
+  Load(WriteSnapshot("invalid.snapshot", {{"Alerter", "Alerter", "bogus", "stopped"}}));
+  rec->ApplyOnlyDifferences->click();
+  rec->CheckStatus->setChecked(false);
+  rec->show();
+  dialogs.asked.clear();
+  rec->ApplyClick();
+  ASSERT_EQ(dialogs.lists.size(), 1u);
+  EXPECT_TRUE(dialogs.lists[0].rows.empty());
+  WaitForCompletion();
+  ASSERT_EQ(dialogs.asked.size(), 1u);
+  EXPECT_EQ(dialogs.asked[0].text, "invalid starttype: Alerter");
+}
+
 }  // namespace
 }  // namespace corvane::testing

@@ -1,10 +1,22 @@
 #include "corvane/base/QtReportList.h"
 
+#include <QGridLayout>
 #include <QHeaderView>
+#include <QVBoxLayout>
+
+#include "corvane/base/QtPanes.h"
 
 namespace corvane {
 
-void setUpReportList(QTreeView* list, int minimumSection) {
+ReportListArea addReportListArea(QWidget* page, const char* listName, const char* coverName,
+                                 QAbstractItemModel* model, int minimumSection) {
+  auto* area = new QWidget(page);
+  auto* grid = new QGridLayout(area);
+  grid->setContentsMargins(0, 0, 0, 0);
+  static_cast<QVBoxLayout*>(page->layout())->addWidget(area, 1);
+  auto* list = new QTreeView(area);
+  list->setObjectName(listName);
+  list->setModel(model);
   list->setRootIsDecorated(false);
   list->setItemsExpandable(false);
   list->setUniformRowHeights(true);
@@ -12,11 +24,16 @@ void setUpReportList(QTreeView* list, int minimumSection) {
   list->setSelectionBehavior(QAbstractItemView::SelectRows);
   list->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list->setIconSize(QSize(16, 16));
+  colourPane(list, Qt::white, Qt::black);
   QHeaderView* header = list->header();
   header->setSectionsMovable(true);
   header->setSectionsClickable(true);
   header->setStretchLastSection(false);
   header->setMinimumSectionSize(minimumSection);
+  grid->addWidget(list, 0, 0);
+  QLabel* cover = coverPanel(area, coverName);
+  grid->addWidget(cover, 0, 0);
+  return {list, cover};
 }
 
 void keepColumnWidthsWithin(QHeaderView* header, int (*clamp)(int column, int width)) {

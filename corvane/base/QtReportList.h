@@ -2,7 +2,9 @@
 // above them, the rows a search lets through, and the rows as listed for an export.
 #pragma once
 
+#include <QAbstractItemModel>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTreeView>
 #include <functional>
@@ -11,9 +13,17 @@
 
 namespace corvane {
 
-// Whole rows, no tree decoration, no editing, 16-pixel icons; columns that can be dragged and
-// clicked, none stretched, at least `minimumSection` wide.
-void setUpReportList(QTreeView* list, int minimumSection);
+struct ReportListArea {
+  QTreeView* list;
+  QLabel* cover;  // coverPanel, over the list
+};
+
+// A report list of `model` in an area of its own at the end of `page`'s vertical layout, taking
+// the height left, black on white, with a cover panel over it. Whole rows, no tree decoration, no
+// editing, 16-pixel icons; columns that can be dragged and clicked, none stretched, at least
+// `minimumSection` wide.
+ReportListArea addReportListArea(QWidget* page, const char* listName, const char* coverName,
+                                 QAbstractItemModel* model, int minimumSection);
 
 // A column resized by the user is brought back within what `clamp` (column, width) allows.
 void keepColumnWidthsWithin(QHeaderView* header, int (*clamp)(int column, int width));

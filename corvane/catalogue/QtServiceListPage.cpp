@@ -1,7 +1,6 @@
 #include "corvane/catalogue/QtServiceListPage.h"
 
 #include <QCoreApplication>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -58,17 +57,11 @@ void ServiceListPage::buildSearchBar() {
 }
 
 void ServiceListPage::buildList() {
-  auto* listArea = new QWidget(this);
-  auto* grid = new QGridLayout(listArea);
-  grid->setContentsMargins(0, 0, 0, 0);
-  static_cast<QVBoxLayout*>(layout())->addWidget(listArea, 1);
-  ServList = new QTreeView(listArea);
-  ServList->setObjectName("ServList");
-  ServList->setModel(model_);
-  setUpReportList(ServList, 30);
+  const ReportListArea area = addReportListArea(this, "ServList", "RefreshMsg", model_, 30);
+  ServList = area.list;
+  RefreshMsg = area.cover;
   ServList->setSelectionMode(QAbstractItemView::ExtendedSelection);
   ServList->setContextMenuPolicy(Qt::NoContextMenu);
-  colourPane(ServList, Qt::white, Qt::black);
   QHeaderView* header = ServList->header();
   header->setSortIndicatorShown(true);
   header->setSortIndicator(0, Qt::AscendingOrder);
@@ -83,9 +76,6 @@ void ServiceListPage::buildList() {
   connect(ServList, &QTreeView::doubleClicked, this, [this] { ServListDblClick(); });
   ServList->installEventFilter(this);
   ServList->viewport()->installEventFilter(this);
-  grid->addWidget(ServList, 0, 0);
-  RefreshMsg = coverPanel(listArea, "RefreshMsg");
-  grid->addWidget(RefreshMsg, 0, 0);
 }
 
 void ServiceListPage::buildFilterStrip() {

@@ -52,17 +52,13 @@ bool SetStartType(batch& worker, std::uint32_t startType) {
   worker.ConsoleWrite("\nservice: " + request.RequestDisplayName);
   worker.ConsoleWrite("\nsetting starttype: " + StartTypeWord(startType));
 
-  const platform::ScHandle manager = scm.openSCManager(platform::access::ScManagerAll);
+  // Each entry's connection replaces the one before.
+  const platform::ScHandle manager = ReplaceManagerConnection(worker);
   if (manager == 0) {
     worker.ConsoleWriteError("\nerror: unable to open SCManager", scm.lastError());
     worker.ConsoleWrite("\nstatus not updated !");
     return false;
   }
-  // Each entry's connection replaces the one before, which is closed.
-  if (request.ScmHandle != 0)
-    scm.closeServiceHandle(request.ScmHandle);
-  request.ScmHandle = manager;
-  request.ScmAvailable = true;
 
   OpenedService service(scm, manager, request.RequestServiceName, request.ServiceHandle);
   if (!service) {

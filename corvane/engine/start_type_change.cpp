@@ -59,6 +59,19 @@ bool ChangeServiceStartType(batch& worker, platform::ScHandle service,
   return true;
 }
 
+platform::ScHandle ReplaceManagerConnection(batch& worker) {
+  platform::Scm& scm = worker.Context().scm;
+  RequestState& request = worker.Request();
+  const platform::ScHandle manager = scm.openSCManager(platform::access::ScManagerAll);
+  if (manager == 0)
+    return 0;
+  if (request.ScmHandle != 0)
+    scm.closeServiceHandle(request.ScmHandle);
+  request.ScmHandle = manager;
+  request.ScmAvailable = true;
+  return manager;
+}
+
 void ChangeStartTypeRequest(batch& worker, std::uint32_t startType) {
   worker.ResolveSelectedService();
   ChangeStartType(worker, startType);
@@ -70,9 +83,7 @@ void ChangeStartType(batch& worker, std::uint32_t startType) {
   worker.ConsoleWrite("\nservice: " + request.RequestDisplayName);
   worker.ConsoleWrite("\nsetting starttype: " + StartTypeWord(startType));
 
-  // A new connection for the change. It replaces the request's, which is closed; when it cannot
-  // be opened the request's stays, so that the catalogue refresh that follows still works.
-  const platform::ScHandle manager = scm.openSCManager(platform::access::ScManagerAll);
+  const platform::ScHandle manager = ReplaceManagerConnection(worker);
   if (manager == 0) {
     const std::uint32_t error = scm.lastError();
     worker.ShowMessageBox(BoxOwner::Console,
@@ -81,11 +92,6 @@ void ChangeStartType(batch& worker, std::uint32_t startType) {
     worker.ConsoleWrite("\nstatus not updated");
     return;
   }
-  if (request.ScmHandle != 0)
-    scm.closeServiceHandle(request.ScmHandle);
-  request.ScmHandle = manager;
-  request.ScmAvailable = true;
-
   OpenedService service(scm, manager, request.RequestServiceName, request.ServiceHandle);
   if (!service) {
     const std::uint32_t error = scm.lastError();

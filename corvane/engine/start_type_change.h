@@ -20,6 +20,11 @@ bool ChangeServiceStartType(batch& worker, platform::ScHandle service,
                             const std::string& serviceName, const std::string& displayName,
                             std::uint32_t startType);
 
+// A new connection to the service control manager for a change, replacing the request's (which
+// is closed); 0, with the platform's last error, when it cannot be opened: the request's then
+// stays, so that the catalogue refresh that follows still works.
+platform::ScHandle ReplaceManagerConnection(batch& worker);
+
 // Request codes 0 to 4 up to the closing of the service handle; the caller then refreshes the
 // catalogue and ends quietly. Failures are shown in boxes and on the console.
 void ChangeStartTypeRequest(batch& worker, std::uint32_t startType);

@@ -1,7 +1,6 @@
 #include "corvane/eventlog/QtEventLogPage.h"
 
 #include <QCoreApplication>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -68,16 +67,10 @@ void EventLogPage::buildSearchBar() {
 }
 
 void EventLogPage::buildList() {
-  auto* listArea = new QWidget(this);
-  auto* grid = new QGridLayout(listArea);
-  grid->setContentsMargins(0, 0, 0, 0);
-  static_cast<QVBoxLayout*>(layout())->addWidget(listArea, 1);
-  EventLog = new QTreeView(listArea);
-  EventLog->setObjectName("EventLog");
-  EventLog->setModel(model_);
-  setUpReportList(EventLog, 20);
+  const ReportListArea area = addReportListArea(this, "EventLog", "RefreshMsg3", model_, 20);
+  EventLog = area.list;
+  RefreshMsg3 = area.cover;
   EventLog->setSelectionMode(QAbstractItemView::SingleSelection);
-  colourPane(EventLog, Qt::white, Qt::black);
   QHeaderView* header = EventLog->header();
   header->setSortIndicatorShown(false);
   for (int column = 0; column < EventColumnCount; ++column) {
@@ -90,9 +83,6 @@ void EventLogPage::buildList() {
           [this](const QItemSelection& selected, const QItemSelection&) {
             EventLogSelectItem(!selected.isEmpty());
           });
-  grid->addWidget(EventLog, 0, 0);
-  RefreshMsg3 = coverPanel(listArea, "RefreshMsg3");
-  grid->addWidget(RefreshMsg3, 0, 0);
 }
 
 void EventLogPage::buildFilterStrip() {

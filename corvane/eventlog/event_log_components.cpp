@@ -2,18 +2,12 @@
 
 #include <exception>
 
+#include "platform/event_logs.h"
+
 namespace corvane {
 
 const char* eventLogName(EventLogId log) {
-  switch (log) {
-    case EventLogId::Application:
-      return "Application";
-    case EventLogId::Security:
-      return "Security";
-    case EventLogId::System:
-      return "System";
-  }
-  return "";
+  return platform::EventLogNames[static_cast<std::size_t>(log)];
 }
 
 bool filterSelects(EventFilter filter, EventLogId log) {

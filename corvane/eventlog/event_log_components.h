@@ -13,7 +13,8 @@
 
 namespace corvane {
 
-// The logs in their fixed order; also the index of HighestListedRecord.
+// The logs in their fixed order, that of platform::EventLogNames; also the index of
+// HighestListedRecord.
 enum class EventLogId { Application = 0, Security = 1, System = 2 };
 inline constexpr std::array<EventLogId, 3> AllEventLogs{EventLogId::Application,
                                                         EventLogId::Security, EventLogId::System};

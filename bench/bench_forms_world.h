@@ -7,11 +7,11 @@
 #include <optional>
 
 #include "bench/sim_machine_generator.h"
-#include "corvane/catalogue/refresh_catalogue.h"
+#include "corvane/base/program_state.h"
 #include "corvane/base/request_state.h"
+#include "corvane/catalogue/refresh_catalogue.h"
 #include "corvane/shell/Form_console.h"
 #include "corvane/shell/Form_main.h"
-#include "corvane/base/program_state.h"
 #include "platform/sim/simulated_machine.h"
 #include "tests/support/scripted_dialogs.h"
 
@@ -45,17 +45,17 @@ class FormsWorld {
   std::unique_ptr<corvane::TMainForm> form;
   std::unique_ptr<corvane::TConsole> console;
 
-  // One catalogue pass, as the worker has the window make it at the end of a request.
+  // One catalogue pass, as the worker has the window make it at the end of a request: into the
+  // request's enumeration buffer, which the program keeps from pass to pass.
   void readCatalogue() {
     platform::Scm& scm = machine_->scm();
     const platform::ScHandle manager = scm.openSCManager(platform::access::ScManagerAll);
-    std::vector<platform::EnumServiceEntry> enumBuffer;
     const corvane::RefreshContext context{scm,
                                           machine_->registry(),
                                           dialogs_,
                                           manager != 0,
                                           manager,
-                                          enumBuffer,
+                                          request.EnumBuffer,
                                           program.ConfigBuffer,
                                           program.StatusBuffer};
     corvane::RefreshCatalogue(context, program.catalogue);

@@ -14,10 +14,11 @@ unsigned char upper(char c) {
   return static_cast<unsigned char>((c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c);
 }
 
-// Stamps for every key of every hive, never given twice.
+// Counts every change of every hive; its values stamp keys' children and are never given twice.
+std::atomic<std::uint64_t> changes{1};
+
 std::uint64_t newStamp() {
-  static std::atomic<std::uint64_t> next{1};
-  return next++;
+  return changes++;
 }
 
 // Splits off the first part of a backslash path; empty parts (doubled or edge separators) are
@@ -55,6 +56,10 @@ bool RegistryKey::NameEqual::operator()(std::string_view a, std::string_view b) 
 }
 
 RegistryKey::RegistryKey(std::string name) : name_(std::move(name)), childrenStamp_(newStamp()) {}
+
+std::uint64_t RegistryKey::lastChange() {
+  return changes;
+}
 
 RegistryKey* RegistryKey::child(std::string_view name) const {
   const auto found = childIndex_.find(name);
@@ -106,6 +111,7 @@ const RegValue* RegistryKey::value(std::string_view name) const {
 }
 
 void RegistryKey::setValue(RegValue value) {
+  newStamp();
   for (RegValue& existing : values_) {
     if (namesEqual(existing.name, value.name)) {
       existing = std::move(value);
@@ -122,6 +128,7 @@ bool RegistryKey::removeValue(std::string_view name) {
   if (found == values_.end())
     return false;
   values_.erase(found);
+  newStamp();
   return true;
 }
 

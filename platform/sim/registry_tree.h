@@ -28,6 +28,9 @@ class RegistryKey {
   bool removeChild(std::string_view name);
 
   const std::vector<std::unique_ptr<RegistryKey>>& children() const { return children_; }
+  // Changes whenever a key of any hive is made, or gains, loses or changes a value or a subkey:
+  // what was read from the hives holds while it stays.
+  static std::uint64_t lastChange();
   // Changes whenever a subkey is added or removed, and no two keys ever share one: what was
   // taken from children() holds while the stamp stays.
   std::uint64_t childrenStamp() const { return childrenStamp_; }

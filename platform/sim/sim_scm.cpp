@@ -146,8 +146,8 @@ void restoreValue(RegistryKey& key, std::string_view name, const std::optional<R
     key.removeValue(name);
 }
 
-bool isService(const RegistryKey& key) {
-  return dwordValue(key, "Type").has_value();
+bool markedForDelete(const RegistryKey& key) {
+  return dwordValue(key, "DeleteFlag").value_or(0) != 0;
 }
 
 std::uint32_t startTypeOf(const RegistryKey& key) {
@@ -262,9 +262,9 @@ void SimScm::writeEvent(std::uint16_t type, std::uint32_t eventId, std::vector<s
         ScmEvent{type, eventId, std::move(strings), std::max<std::int64_t>(now() - at, 0)});
 }
 
-std::string SimScm::displayName(const std::string& lowerName) const {
-  const RegistryKey* key = serviceKey(lowerName);
-  return key ? std::string(displayNameOf(*key)) : lowerName;
+std::string SimScm::displayName(const std::string& lowerName) {
+  const ServiceKey* service = findService(lowerName);
+  return service ? std::string(service->displayName) : lowerName;
 }
 
 void SimScm::adoptBehaviours(ServiceBehaviours behaviours) {
@@ -278,14 +278,14 @@ void SimScm::adoptBehaviours(ServiceBehaviours behaviours) {
     runs_.erase(name);
     run(name);
   }
+  serviceKeysRead_ = 0;  // their runs and rules are new
 }
 
 std::uint32_t SimScm::lastError() const {
   return threadLastError;
 }
 
-RegistryKey* SimScm::serviceOf(ScHandle handle, std::uint32_t neededAccess,
-                               std::string& lowerName) {
+const SimScm::ServiceKey* SimScm::serviceOf(ScHandle handle, std::uint32_t neededAccess) {
   const auto found = handles_.find(handle);
   if (found == handles_.end() || found->second.manager) {
     fail(err::InvalidHandle);
@@ -295,43 +295,62 @@ RegistryKey* SimScm::serviceOf(ScHandle handle, std::uint32_t neededAccess,
     fail(err::AccessDenied);
     return nullptr;
   }
-  RegistryKey* key = serviceKey(found->second.serviceName);
-  if (!key) {
+  const ServiceKey* service = findService(found->second.serviceName);
+  if (!service) {
     fail(err::ServiceDoesNotExist);  // its key was removed through the registry
     return nullptr;
   }
-  lowerName = found->second.serviceName;
-  return key;
+  return service;
 }
 
 RegistryKey* SimScm::servicesKey() const {
   return hklm_.find(kServicesPath);
 }
 
-RegistryKey* SimScm::serviceKey(const std::string& lowerName) const {
-  RegistryKey* services = servicesKey();
-  RegistryKey* key = services ? services->find(lowerName) : nullptr;
-  return key && isService(*key) ? key : nullptr;
-}
-
-const SimScm::NamedKeys& SimScm::keysInNameOrder() {
+const std::vector<SimScm::ServiceKey>& SimScm::serviceKeys() {
+  const std::uint64_t change = RegistryKey::lastChange();
+  if (change == serviceKeysRead_)
+    return serviceKeys_;
   const RegistryKey* services = servicesKey();
   const std::uint64_t stamp = services ? services->childrenStamp() : 0;
-  if (stamp == keysStamp_)
-    return keysInNameOrder_;
-  keysInNameOrder_.clear();
-  if (services) {
-    for (const auto& child : services->children())
-      keysInNameOrder_.emplace_back(common::toLowerAscii(child->name()), child.get());
+  if (stamp != serviceKeysStamp_) {
+    serviceKeys_.clear();
+    if (services) {
+      for (const auto& child : services->children()) {
+        ServiceKey& entry = serviceKeys_.emplace_back();
+        entry.lowerName = common::toLowerAscii(child->name());
+        entry.key = child.get();
+      }
+    }
+    std::sort(serviceKeys_.begin(), serviceKeys_.end(),
+              [](const ServiceKey& a, const ServiceKey& b) { return a.lowerName < b.lowerName; });
+    serviceKeyPositions_.clear();
+    for (std::size_t k = 0; k < serviceKeys_.size(); ++k)
+      serviceKeyPositions_.emplace(serviceKeys_[k].lowerName, k);
+    serviceKeysStamp_ = stamp;
   }
-  std::sort(keysInNameOrder_.begin(), keysInNameOrder_.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
-  keysStamp_ = stamp;
-  return keysInNameOrder_;
+  for (ServiceKey& entry : serviceKeys_) {
+    entry.type = dwordValue(*entry.key, "Type");
+    entry.displayName = displayNameOf(*entry.key);
+    entry.markedForDelete = markedForDelete(*entry.key);
+    entry.run = entry.type ? &run(entry.lowerName) : nullptr;
+    entry.rules = &behaviour(entry.lowerName);
+  }
+  serviceKeysRead_ = change;
+  return serviceKeys_;
 }
 
-bool SimScm::markedForDelete(const RegistryKey& key) {
-  return dwordValue(key, "DeleteFlag").value_or(0) != 0;
+const SimScm::ServiceKey* SimScm::findService(const std::string& lowerName) {
+  const std::vector<ServiceKey>& keys = serviceKeys();
+  const auto found = serviceKeyPositions_.find(lowerName);
+  if (found == serviceKeyPositions_.end() || !keys[found->second].type)
+    return nullptr;
+  return &keys[found->second];
+}
+
+RegistryKey* SimScm::serviceKey(const std::string& lowerName) {
+  const ServiceKey* service = findService(lowerName);
+  return service ? service->key : nullptr;
 }
 
 const ServiceBehaviour& SimScm::behaviour(const std::string& lowerName) const {
@@ -357,8 +376,15 @@ SimScm::Run& SimScm::run(const std::string& lowerName) {
 // Moves the run through every phase that has ended by now, writing the records of the states it
 // enters.
 SimScm::Run& SimScm::settled(const std::string& lowerName) {
-  Run& current = run(lowerName);
-  const ServiceBehaviour& rules = behaviour(lowerName);
+  return settled(run(lowerName), behaviour(lowerName), lowerName);
+}
+
+SimScm::Run& SimScm::settled(const ServiceKey& service) {
+  return settled(*service.run, *service.rules, service.lowerName);
+}
+
+SimScm::Run& SimScm::settled(Run& current, const ServiceBehaviour& rules,
+                             const std::string& lowerName) {
   const std::int64_t time = now();
   const auto entered = [&](std::uint32_t state, const char* word, std::int64_t at) {
     current.state = state;
@@ -429,11 +455,11 @@ SimScm::Run& SimScm::settled(const std::string& lowerName) {
   }
 }
 
-ServiceStatus SimScm::statusOf(const RegistryKey& key, const std::string& name) {
-  const Run& current = settled(name);
-  const ServiceBehaviour& rules = behaviour(name);
+ServiceStatus SimScm::statusOf(const ServiceKey& service) {
+  const Run& current = settled(service);
+  const ServiceBehaviour& rules = *service.rules;
   ServiceStatus status;
-  status.serviceType = dwordValue(key, "Type").value_or(0);
+  status.serviceType = service.type.value_or(0);
   status.currentState = current.state;
   status.win32ExitCode = current.exitCode;
   if (current.exitCode == err::ServiceSpecificError)
@@ -517,19 +543,18 @@ bool SimScm::enumServicesStatus(ScHandle manager, std::uint32_t types, std::uint
   bool full = false;
   std::uint32_t position = 0;
   std::uint32_t nextResume = resumeIndex;
-  for (const auto& [name, key] : keysInNameOrder()) {
-    const std::optional<std::uint32_t> type = dwordValue(*key, "Type");
-    if (!type || (*type & types & 0x3F) == 0)
+  for (const ServiceKey& service : serviceKeys()) {
+    if (!service.type || (*service.type & types & 0x3F) == 0)
       continue;
     if (position++ < resumeIndex)
       continue;
-    const std::string_view displayName = displayNameOf(*key);
+    const std::string& keyName = service.key->name();
     // Past what fits, an entry only adds its size, and needs its state only for a state filter.
     if (full && states == state::EnumAll) {
-      bytesNeeded += enumEntryBytes(key->name(), displayName);
+      bytesNeeded += enumEntryBytes(keyName, service.displayName);
       continue;
     }
-    EnumServiceEntry entry{key->name(), std::string(displayName), statusOf(*key, name)};
+    EnumServiceEntry entry{keyName, std::string(service.displayName), statusOf(service)};
     const bool active = entry.status.currentState != state::Stopped;
     if (!(states & (active ? 1u : 2u))) {
       if (!full)
@@ -564,10 +589,10 @@ ScHandle SimScm::openService(ScHandle manager, const std::string& serviceName,
   if (!validServiceName(serviceName))
     return failHandle(err::InvalidName);
   const std::string name = common::toLowerAscii(serviceName);
-  const RegistryKey* key = serviceKey(name);
-  if (!key)
+  const ServiceKey* service = findService(name);
+  if (!service)
     return failHandle(err::ServiceDoesNotExist);
-  if (markedForDelete(*key))
+  if (service->markedForDelete)
     return failHandle(err::ServiceMarkedForDelete);
   const ScHandle handle = nextHandle_++;
   handles_[handle] = Handle{false, name, serviceAccess(access)};
@@ -579,11 +604,10 @@ bool SimScm::queryServiceConfig(ScHandle service, std::size_t bufferSize, Servic
                                 std::size_t& bytesNeeded) {
   std::lock_guard lock(mutex_);
   bytesNeeded = 0;
-  std::string name;
-  const RegistryKey* found = serviceOf(service, right::QueryConfig, name);
+  const ServiceKey* found = serviceOf(service, right::QueryConfig);
   if (!found)
     return false;
-  const RegistryKey& key = *found;
+  const RegistryKey& key = *found->key;
   ServiceConfig& answer = configAnswer_;
   answer.serviceType = dwordValue(key, "Type").value_or(0);
   answer.startType = startTypeOf(key);
@@ -620,24 +644,23 @@ bool SimScm::queryServiceConfig(ScHandle service, std::size_t bufferSize, Servic
 
 bool SimScm::queryServiceStatus(ScHandle service, ServiceStatus& status) {
   std::lock_guard lock(mutex_);
-  std::string name;
-  const RegistryKey* key = serviceOf(service, right::QueryStatus, name);
-  if (!key)
+  const ServiceKey* found = serviceOf(service, right::QueryStatus);
+  if (!found)
     return false;
-  status = statusOf(*key, name);
+  status = statusOf(*found);
   threadLastError = err::Success;
   return true;
 }
 
 bool SimScm::hasActiveDependents(const std::string& lowerName) {
-  for (const auto& [name, key] : keysInNameOrder()) {
-    if (name == lowerName || !isService(*key))
+  for (const ServiceKey& service : serviceKeys()) {
+    if (service.lowerName == lowerName || !service.type)
       continue;
-    const auto dependencies = multiStringValue(*key, "DependOnService");
+    const auto dependencies = multiStringValue(*service.key, "DependOnService");
     const bool dependent =
         std::any_of(dependencies.begin(), dependencies.end(),
                     [&](std::string_view d) { return common::equalsIgnoreCase(d, lowerName); });
-    if (dependent && settled(name).state != state::Stopped)
+    if (dependent && settled(service).state != state::Stopped)
       return true;
   }
   return false;
@@ -659,17 +682,17 @@ bool SimScm::controlService(ScHandle service, std::uint32_t code, ServiceStatus&
       needed = right::Interrogate;
       break;
     default:
-      if (std::string ignored; serviceOf(service, 0, ignored))
+      if (serviceOf(service, 0))
         fail(err::InvalidParameter);
       return false;
   }
-  std::string name;
-  const RegistryKey* key = serviceOf(service, needed, name);
-  if (!key)
+  const ServiceKey* found = serviceOf(service, needed);
+  if (!found)
     return false;
-  const ServiceBehaviour& rules = behaviour(name);
-  Run& current = settled(name);
-  status = statusOf(*key, name);
+  const std::string name = found->lowerName;
+  const ServiceBehaviour& rules = *found->rules;
+  Run& current = settled(*found);
+  status = statusOf(*found);
 
   if (current.state == state::Stopped)
     return fail(err::ServiceNotActive);
@@ -700,7 +723,7 @@ bool SimScm::controlService(ScHandle service, std::uint32_t code, ServiceStatus&
     settled(name);
     reportRunState(name);
   }
-  status = statusOf(*key, name);
+  status = statusOf(*findService(name));
   threadLastError = err::Success;
   return true;
 }
@@ -742,10 +765,10 @@ std::optional<std::int64_t> SimScm::bringUp(const std::string& lowerName, std::i
 std::optional<std::int64_t> SimScm::bringUpGroup(const std::string& group, std::int64_t at,
                                                  std::vector<std::string>& visiting) {
   std::vector<std::string> members;
-  for (const auto& [name, key] : keysInNameOrder()) {
-    if (isService(*key) && common::equalsIgnoreCase(textValue(*key, "Group"), group) &&
-        !markedForDelete(*key))
-      members.push_back(name);
+  for (const ServiceKey& service : serviceKeys()) {
+    if (service.type && !service.markedForDelete &&
+        common::equalsIgnoreCase(textValue(*service.key, "Group"), group))
+      members.push_back(service.lowerName);
   }
   std::optional<std::int64_t> ready;
   std::int64_t time = at;
@@ -830,15 +853,15 @@ std::optional<std::int64_t> SimScm::scheduleStart(const std::string& lowerName, 
 bool SimScm::startService(ScHandle service) {
   std::lock_guard lock(mutex_);
   const std::unique_lock held = holdFolder();
-  std::string name;
-  const RegistryKey* key = serviceOf(service, right::Start, name);
-  if (!key)
+  const ServiceKey* found = serviceOf(service, right::Start);
+  if (!found)
     return false;
-  if (markedForDelete(*key))
+  const std::string name = found->lowerName;
+  if (found->markedForDelete)
     return fail(err::ServiceMarkedForDelete);
-  if (settled(name).state != state::Stopped)
+  if (settled(*found).state != state::Stopped)
     return fail(err::ServiceAlreadyRunning);
-  if (startTypeOf(*key) == start::Disabled)
+  if (startTypeOf(*found->key) == start::Disabled)
     return fail(err::ServiceDisabled);
   writeEvent(record::Information, record::ControlSent, {displayName(name), "start"}, now());
   std::vector<std::string> visiting;
@@ -853,15 +876,15 @@ bool SimScm::startService(ScHandle service) {
 bool SimScm::changeServiceStartType(ScHandle service, std::uint32_t startType) {
   std::lock_guard lock(mutex_);
   const std::unique_lock held = holdFolder();
-  std::string name;
-  RegistryKey* found = serviceOf(service, right::ChangeConfig, name);
+  const ServiceKey* found = serviceOf(service, right::ChangeConfig);
   if (!found)
     return false;
-  RegistryKey& key = *found;
-  if (markedForDelete(key))
+  const std::string name = found->lowerName;
+  RegistryKey& key = *found->key;
+  if (found->markedForDelete)
     return fail(err::ServiceMarkedForDelete);
   const bool driver =
-      (dwordValue(key, "Type").value_or(0) &
+      (found->type.value_or(0) &
        (svctype::KernelDriver | svctype::FileSystemDriver | svctype::RecognizerDriver)) != 0;
   if (startType > start::Disabled || (!driver && startType < start::Automatic))
     return fail(err::InvalidParameter);
@@ -884,12 +907,12 @@ bool SimScm::changeServiceStartType(ScHandle service, std::uint32_t startType) {
 bool SimScm::deleteService(ScHandle service) {
   std::lock_guard lock(mutex_);
   const std::unique_lock held = holdFolder();
-  std::string name;
-  RegistryKey* found = serviceOf(service, right::Delete, name);
+  const ServiceKey* found = serviceOf(service, right::Delete);
   if (!found)
     return false;
-  RegistryKey& key = *found;
-  if (markedForDelete(key))
+  const std::string name = found->lowerName;
+  RegistryKey& key = *found->key;
+  if (found->markedForDelete)
     return fail(err::ServiceMarkedForDelete);
   const std::optional<RegValue> previous = valueCopy(key, "DeleteFlag");
   key.setValue(RegValue{"DeleteFlag", RegKind::Dword, dwordData(1)});
@@ -911,8 +934,8 @@ bool SimScm::closeServiceHandle(ScHandle handle) {
   handles_.erase(found);
   // A removal that cannot be written now is written with the next change; until then the file
   // keeps the delete mark, and the service goes when the computer is next opened.
-  const RegistryKey* key = name.empty() ? nullptr : serviceKey(name);
-  if (key && markedForDelete(*key)) {
+  const ServiceKey* service = name.empty() ? nullptr : findService(name);
+  if (service && service->markedForDelete) {
     const std::unique_lock held = holdFolder();
     if (removeIfDeleted(name))
       keepRegistryChange();
@@ -923,9 +946,10 @@ bool SimScm::closeServiceHandle(ScHandle handle) {
 
 // A service marked for deletion goes when it has stopped and no handle refers to it.
 bool SimScm::removeIfDeleted(const std::string& lowerName) {
-  RegistryKey* key = serviceKey(lowerName);
-  if (!key || !markedForDelete(*key))
+  const ServiceKey* service = findService(lowerName);
+  if (!service || !service->markedForDelete)
     return false;
+  RegistryKey* key = service->key;
   const bool open = std::any_of(handles_.begin(), handles_.end(), [&](const auto& entry) {
     return entry.second.serviceName == lowerName;
   });
@@ -941,9 +965,9 @@ bool SimScm::removeIfDeleted(const std::string& lowerName) {
 
 void SimScm::removeDeletedServices() {
   std::vector<std::string> marked;
-  for (const auto& [name, key] : keysInNameOrder())
-    if (isService(*key) && markedForDelete(*key))
-      marked.push_back(name);
+  for (const ServiceKey& service : serviceKeys())
+    if (service.type && service.markedForDelete)
+      marked.push_back(service.lowerName);
   if (marked.empty())
     return;
   const std::unique_lock held = holdFolder();

@@ -1,5 +1,6 @@
-// The service control manager of the simulated computer. Its database is the HKLM hive, read live:
-// a key under SYSTEM\CurrentControlSet\Services with a Type value is a service. Run states follow
+// The service control manager of the simulated computer. Its database is the HKLM hive, read live
+// (what it reads of the services is kept until a hive changes): a key under
+// SYSTEM\CurrentControlSet\Services with a Type value is a service. Run states follow
 // the services' behaviours (services.ini) as time passes on the clock; they are computed from tick
 // counts when asked, so nothing runs in the background.
 #pragma once
@@ -10,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -96,24 +98,36 @@ class SimScm : public Scm {
   // A record for the System log about something that happened at `at` (millisecond count).
   void writeEvent(std::uint16_t type, std::uint32_t eventId, std::vector<std::string> strings,
                   std::int64_t at);
-  std::string displayName(const std::string& lowerName) const;
-  // The key of the service an open handle refers to, when the handle has the access; null (and
-  // the last error) otherwise.
-  RegistryKey* serviceOf(ScHandle handle, std::uint32_t neededAccess, std::string& lowerName);
+  std::string displayName(const std::string& lowerName);
+
+  // What the manager reads of a subkey of the Services key: a service when it has a type.
+  struct ServiceKey {
+    std::string lowerName;
+    RegistryKey* key = nullptr;
+    std::optional<std::uint32_t> type;
+    std::string_view displayName;  // in the key's value, or its name
+    bool markedForDelete = false;
+    Run* run = nullptr;  // of a service
+    const ServiceBehaviour* rules = nullptr;
+  };
 
   RegistryKey* servicesKey() const;
-  RegistryKey* serviceKey(const std::string& lowerName) const;
-  // Every subkey of the Services key (a service when it has a Type value) with its name in lower
-  // case, in that name's order: the order in which the manager lists services. Kept until a
-  // subkey is added or removed.
-  using NamedKeys = std::vector<std::pair<std::string, RegistryKey*>>;
-  const NamedKeys& keysInNameOrder();
-  static bool markedForDelete(const RegistryKey& key);
+  // Every subkey of the Services key in the order of its lower-case name, the order in which the
+  // manager lists services; read again when a hive has changed since.
+  const std::vector<ServiceKey>& serviceKeys();
+  // The subkey of a service, or null.
+  const ServiceKey* findService(const std::string& lowerName);
+  RegistryKey* serviceKey(const std::string& lowerName);
+  // The service an open handle refers to, when the handle has the access; null (and the last
+  // error) otherwise.
+  const ServiceKey* serviceOf(ScHandle handle, std::uint32_t neededAccess);
 
   const ServiceBehaviour& behaviour(const std::string& lowerName) const;
   Run& run(const std::string& lowerName);
   Run& settled(const std::string& lowerName);
-  ServiceStatus statusOf(const RegistryKey& key, const std::string& lowerName);
+  Run& settled(const ServiceKey& service);
+  Run& settled(Run& current, const ServiceBehaviour& rules, const std::string& lowerName);
+  ServiceStatus statusOf(const ServiceKey& service);
   std::uint32_t lastingState(const std::string& lowerName);
   void reportRunState(const std::string& lowerName);
 
@@ -143,8 +157,10 @@ class SimScm : public Scm {
   std::map<ScHandle, Handle> handles_;
   // The answer of a configuration query, written over call by call so that its texts keep room.
   ServiceConfig configAnswer_;
-  NamedKeys keysInNameOrder_;
-  std::uint64_t keysStamp_ = 0;  // of the Services key they were taken from; 0: none
+  std::vector<ServiceKey> serviceKeys_;
+  std::unordered_map<std::string_view, std::size_t> serviceKeyPositions_;  // by lowerName
+  std::uint64_t serviceKeysStamp_ = 0;  // of the Services key they were taken from; 0: none
+  std::uint64_t serviceKeysRead_ = 0;   // the hives' last change when they were read
   ScHandle nextHandle_ = 0x1000;
   std::uint32_t lastTick_ = 0;
   std::int64_t nowMs_ = 0;

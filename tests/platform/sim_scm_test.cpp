@@ -621,6 +621,58 @@ TEST_F(SimScmTest, EnumerationFollowsTheKeysAsTheyChangeInLowerCaseNameOrder) {
   EXPECT_EQ(names(), (std::vector<std::string>{"_under", "alpha", "Beta", "Later"}));
 }
 
+// The manager keeps what it reads of the services; every change made around it after a first
+// answer shows in the next one.
+TEST_F(SimScmTest, AnswersFollowChangesMadeAfterTheServicesWereRead) {
+  addService({"Web"});
+  addService({"Disk", svctype::KernelDriver});
+  const auto entries = [this] {
+    std::vector<EnumServiceEntry> listed;
+    std::size_t needed = 0;
+    std::uint32_t resume = 0;
+    EXPECT_TRUE(scm().enumServicesStatus(manager, svctype::AllEnumerated, state::EnumAll, 36000,
+                                         listed, needed, resume));
+    return listed;
+  };
+  ASSERT_EQ(entries().size(), 2u);
+  RegistryKey* web = hklm.find("SYSTEM\\CurrentControlSet\\Services\\Web");
+
+  web->setValue({"DisplayName", RegKind::String, stringData("Web renamed")});
+  EXPECT_EQ(entries()[1].displayName, "Web renamed");
+  ServiceConfig config;
+  std::size_t needed = 0;
+  ASSERT_TRUE(scm().queryServiceConfig(open("Web"), 4096, config, needed));
+  EXPECT_EQ(config.displayName, "Web renamed");
+
+  web->setValue({"Type", RegKind::Dword, dwordData(svctype::ShareProcess)});
+  EXPECT_EQ(status("Web").serviceType, svctype::ShareProcess);
+
+  web->setValue({"DeleteFlag", RegKind::Dword, dwordData(1)});
+  EXPECT_EQ(open("Web"), 0u);
+  EXPECT_EQ(scm().lastError(), err::ServiceMarkedForDelete);
+  ASSERT_TRUE(web->removeValue("DeleteFlag"));
+  EXPECT_NE(open("Web"), 0u);
+
+  // Services.ini rewritten by another program: the run follows the new state at once.
+  ServiceBehaviours running;
+  running["web"].state = state::Running;
+  scm().adoptBehaviours(running);
+  EXPECT_EQ(stateOf("Web"), state::Running);
+  EXPECT_EQ(entries()[1].status.currentState, state::Running);
+
+  // The whole hive read again from its file.
+  RegistryKey reread("HKEY_LOCAL_MACHINE");
+  reread.create("SYSTEM\\CurrentControlSet\\Services\\Fresh")
+      .setValue({"Type", RegKind::Dword, dwordData(svctype::OwnProcess)});
+  hklm = std::move(reread);
+  const std::vector<EnumServiceEntry> after = entries();
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_EQ(after[0].serviceName, "Fresh");
+  EXPECT_EQ(after[0].displayName, "Fresh");
+  EXPECT_EQ(open("Web"), 0u);
+  EXPECT_EQ(scm().lastError(), err::ServiceDoesNotExist);
+}
+
 TEST_F(SimScmTest, ConfigurationListsServiceThenGroupDependenciesAndHonoursTheBuffer) {
   addService(
       {"Web", svctype::ShareProcess, start::Automatic, {"Http", "Tcpip"}, {"NetGroup"}, "Net"});

@@ -224,7 +224,8 @@ SimScm::SimScm(RegistryKey& hklm, std::recursive_mutex& hklmLock, Clock& clock,
       listener_(std::move(listener)),
       lastTick_(clock.tickCount()) {
   std::lock_guard lock(mutex_);
-  for (const auto& [name, behaviour] : behaviours_)
+  // In name order, so that the runs lie in memory in the order in which the services are listed.
+  for (const auto& [name, behaviour] : behaviours)
     run(name);
   removeDeletedServices();
 }
@@ -295,10 +296,22 @@ const SimScm::ServiceKey* SimScm::serviceOf(ScHandle handle, std::uint32_t neede
     fail(err::AccessDenied);
     return nullptr;
   }
-  const ServiceKey* service = findService(found->second.serviceName);
+  const ServiceKey* service = serviceOf(found->second);
   if (!service) {
     fail(err::ServiceDoesNotExist);  // its key was removed through the registry
     return nullptr;
+  }
+  return service;
+}
+
+const SimScm::ServiceKey* SimScm::serviceOf(Handle& open) {
+  const std::vector<ServiceKey>& keys = serviceKeys();
+  if (open.keysStamp == serviceKeysStamp_)
+    return keys[open.position].type ? &keys[open.position] : nullptr;
+  const ServiceKey* service = findService(open.serviceName);
+  if (service) {
+    open.position = static_cast<std::size_t>(service - keys.data());
+    open.keysStamp = serviceKeysStamp_;
   }
   return service;
 }
@@ -324,9 +337,6 @@ const std::vector<SimScm::ServiceKey>& SimScm::serviceKeys() {
     }
     std::sort(serviceKeys_.begin(), serviceKeys_.end(),
               [](const ServiceKey& a, const ServiceKey& b) { return a.lowerName < b.lowerName; });
-    serviceKeyPositions_.clear();
-    for (std::size_t k = 0; k < serviceKeys_.size(); ++k)
-      serviceKeyPositions_.emplace(serviceKeys_[k].lowerName, k);
     serviceKeysStamp_ = stamp;
   }
   for (ServiceKey& entry : serviceKeys_) {
@@ -340,12 +350,16 @@ const std::vector<SimScm::ServiceKey>& SimScm::serviceKeys() {
   return serviceKeys_;
 }
 
+// A search of the sorted keys rather than a hash: services are mostly asked for in the order in
+// which they were listed, so each search runs through the keys its predecessor has just read.
 const SimScm::ServiceKey* SimScm::findService(const std::string& lowerName) {
   const std::vector<ServiceKey>& keys = serviceKeys();
-  const auto found = serviceKeyPositions_.find(lowerName);
-  if (found == serviceKeyPositions_.end() || !keys[found->second].type)
+  const auto found = std::lower_bound(
+      keys.begin(), keys.end(), lowerName,
+      [](const ServiceKey& key, const std::string& name) { return key.lowerName < name; });
+  if (found == keys.end() || found->lowerName != lowerName || !found->type)
     return nullptr;
-  return &keys[found->second];
+  return &*found;
 }
 
 RegistryKey* SimScm::serviceKey(const std::string& lowerName) {
@@ -517,7 +531,7 @@ ScHandle SimScm::openSCManager(std::uint32_t access) {
   std::lock_guard lock(mutex_);
   const std::unique_lock held = holdFolder();
   const ScHandle handle = nextHandle_++;
-  handles_[handle] = Handle{true, {}, managerAccess(access)};
+  handles_[handle] = Handle{true, {}, managerAccess(access), 0, 0};
   threadLastError = err::Success;
   return handle;
 }
@@ -595,7 +609,9 @@ ScHandle SimScm::openService(ScHandle manager, const std::string& serviceName,
   if (service->markedForDelete)
     return failHandle(err::ServiceMarkedForDelete);
   const ScHandle handle = nextHandle_++;
-  handles_[handle] = Handle{false, name, serviceAccess(access)};
+  handles_[handle] =
+      Handle{false, name, serviceAccess(access),
+             static_cast<std::size_t>(service - serviceKeys_.data()), serviceKeysStamp_};
   threadLastError = err::Success;
   return handle;
 }
@@ -930,11 +946,11 @@ bool SimScm::closeServiceHandle(ScHandle handle) {
   const auto found = handles_.find(handle);
   if (found == handles_.end())
     return fail(err::InvalidHandle);
+  const ServiceKey* service = found->second.manager ? nullptr : serviceOf(found->second);
   const std::string name = found->second.serviceName;
   handles_.erase(found);
   // A removal that cannot be written now is written with the next change; until then the file
   // keeps the delete mark, and the service goes when the computer is next opened.
-  const ServiceKey* service = name.empty() ? nullptr : findService(name);
   if (service && service->markedForDelete) {
     const std::unique_lock held = holdFolder();
     if (removeIfDeleted(name))

@@ -79,6 +79,9 @@ class SimScm : public Scm {
     bool manager = false;
     std::string serviceName;  // lower case
     std::uint32_t access = 0;
+    // Of a service: where it stands among the service keys while they are those of `keysStamp`.
+    std::size_t position = 0;
+    std::uint64_t keysStamp = 0;
   };
 
   // The run of one service. While a start waits for its dependencies, `begin` lies ahead.
@@ -121,6 +124,8 @@ class SimScm : public Scm {
   // The service an open handle refers to, when the handle has the access; null (and the last
   // error) otherwise.
   const ServiceKey* serviceOf(ScHandle handle, std::uint32_t neededAccess);
+  // The service a handle was opened for, or null when it has gone.
+  const ServiceKey* serviceOf(Handle& open);
 
   const ServiceBehaviour& behaviour(const std::string& lowerName) const;
   Run& run(const std::string& lowerName);
@@ -158,7 +163,6 @@ class SimScm : public Scm {
   // The answer of a configuration query, written over call by call so that its texts keep room.
   ServiceConfig configAnswer_;
   std::vector<ServiceKey> serviceKeys_;
-  std::unordered_map<std::string_view, std::size_t> serviceKeyPositions_;  // by lowerName
   std::uint64_t serviceKeysStamp_ = 0;  // of the Services key they were taken from; 0: none
   std::uint64_t serviceKeysRead_ = 0;   // the hives' last change when they were read
   ScHandle nextHandle_ = 0x1000;

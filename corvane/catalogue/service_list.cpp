@@ -83,6 +83,25 @@ std::array<const std::string*, ServColumnCount> entryTexts(const ServiceRecord& 
           &record.TypeText,    &record.ExecutablePath, &record.InteractiveText};
 }
 
+std::array<int, 3> entryImages(const ServiceRecord& record, int rowImage) {
+  return {rowImage, startTypeImage(record.StartType), statusImage(record.State)};
+}
+
+// True when `row` shows what `record` shows, its texts compared without regard to case.
+bool rowShows(const ServRow& row, const ServiceRecord& record, int rowImage) {
+  if (!row.hasCells || std::array{row.rowImage, row.startTypeImage, row.statusImage} !=
+                           entryImages(record, rowImage)) {
+    return false;
+  }
+  const auto wanted = entryTexts(record);
+  for (std::size_t column = 0; column < ServColumnCount; ++column) {
+    if (!common::equalsIgnoreCase(row.texts[column], *wanted[column])) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // Brings `row` to what `record` shows; true when anything changed.
 bool updateRow(ServRow& row, const ServiceRecord& record, int rowImage) {
   bool changed = false;
@@ -100,7 +119,7 @@ bool updateRow(ServRow& row, const ServiceRecord& record, int rowImage) {
       changed = true;
     }
   }
-  const int images[3] = {rowImage, startTypeImage(record.StartType), statusImage(record.State)};
+  const std::array<int, 3> images = entryImages(record, rowImage);
   int* present[3] = {&row.rowImage, &row.startTypeImage, &row.statusImage};
   for (int i = 0; i < 3; ++i) {
     if (*present[i] != images[i]) {
@@ -180,11 +199,14 @@ ServListDiff ServiceList::diff(const Catalogue& catalogue, ServFilter filter,
       updateRow(result.updates[pending->second].second, record, rowImage);
       continue;
     }
-    ServRow changed = rows_[index];
-    if (updateRow(changed, record, rowImage)) {
-      updateOfRow.emplace(index, result.updates.size());
-      result.updates.emplace_back(index, std::move(changed));
+    // Most rows stay as they are: they are copied only to be changed.
+    if (rowShows(rows_[index], record, rowImage)) {
+      continue;
     }
+    ServRow changed = rows_[index];
+    updateRow(changed, record, rowImage);
+    updateOfRow.emplace(index, result.updates.size());
+    result.updates.emplace_back(index, std::move(changed));
   }
   return result;
 }

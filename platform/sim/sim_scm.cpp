@@ -203,6 +203,34 @@ void readImagePath(const RegistryKey& key, const RegistryKey& hklm, std::string&
     expandEnvironmentReferences(text, systemRootOf(hklm), path);
 }
 
+// The configuration of a service as its key holds it.
+ServiceConfig configOfKey(const RegistryKey& key, const RegistryKey& hklm) {
+  ServiceConfig config;
+  config.serviceType = dwordValue(key, "Type").value_or(0);
+  config.startType = startTypeOf(key);
+  config.errorControl = dwordValue(key, "ErrorControl").value_or(0);
+  readImagePath(key, hklm, config.binaryPathName);
+  config.loadOrderGroup.assign(textValue(key, "Group"));
+  config.tagId = dwordValue(key, "Tag").value_or(0);
+  for (const std::string_view dependency : multiStringValue(key, "DependOnService")) {
+    config.dependencies += dependency;
+    config.dependencies.push_back('\0');
+  }
+  for (const std::string_view group : multiStringValue(key, "DependOnGroup")) {
+    config.dependencies.push_back('+');
+    config.dependencies += group;
+    config.dependencies.push_back('\0');
+  }
+  if (!config.dependencies.empty())
+    config.dependencies.push_back('\0');
+  config.serviceStartName.assign(textValue(key, "ObjectName"));
+  if (config.serviceStartName.empty() &&
+      (config.serviceType & (svctype::OwnProcess | svctype::ShareProcess)))
+    config.serviceStartName = "LocalSystem";
+  config.displayName.assign(displayNameOf(key));
+  return config;
+}
+
 bool isPending(std::uint32_t state) {
   return state == state::StartPending || state == state::StopPending ||
          state == state::PausePending || state == state::ContinuePending;
@@ -346,12 +374,21 @@ const std::vector<SimScm::ServiceKey>& SimScm::serviceKeys() {
     entry.run = entry.type ? &run(entry.lowerName) : nullptr;
     entry.rules = &behaviour(entry.lowerName);
   }
+  configs_.assign(serviceKeys_.size(), std::nullopt);
   serviceKeysRead_ = change;
   return serviceKeys_;
 }
 
 // A search of the sorted keys rather than a hash: services are mostly asked for in the order in
 // which they were listed, so each search runs through the keys its predecessor has just read.
+const ServiceConfig& SimScm::configOf(const ServiceKey& service) {
+  std::optional<ServiceConfig>& config =
+      configs_[static_cast<std::size_t>(&service - serviceKeys_.data())];
+  if (!config)
+    config = configOfKey(*service.key, hklm_);
+  return *config;
+}
+
 const SimScm::ServiceKey* SimScm::findService(const std::string& lowerName) {
   const std::vector<ServiceKey>& keys = serviceKeys();
   const auto found = std::lower_bound(
@@ -623,31 +660,7 @@ bool SimScm::queryServiceConfig(ScHandle service, std::size_t bufferSize, Servic
   const ServiceKey* found = serviceOf(service, right::QueryConfig);
   if (!found)
     return false;
-  const RegistryKey& key = *found->key;
-  ServiceConfig& answer = configAnswer_;
-  answer.serviceType = dwordValue(key, "Type").value_or(0);
-  answer.startType = startTypeOf(key);
-  answer.errorControl = dwordValue(key, "ErrorControl").value_or(0);
-  readImagePath(key, hklm_, answer.binaryPathName);
-  answer.loadOrderGroup.assign(textValue(key, "Group"));
-  answer.tagId = dwordValue(key, "Tag").value_or(0);
-  answer.dependencies.clear();
-  for (const std::string_view dependency : multiStringValue(key, "DependOnService")) {
-    answer.dependencies += dependency;
-    answer.dependencies.push_back('\0');
-  }
-  for (const std::string_view group : multiStringValue(key, "DependOnGroup")) {
-    answer.dependencies.push_back('+');
-    answer.dependencies += group;
-    answer.dependencies.push_back('\0');
-  }
-  if (!answer.dependencies.empty())
-    answer.dependencies.push_back('\0');
-  answer.serviceStartName.assign(textValue(key, "ObjectName"));
-  if (answer.serviceStartName.empty() &&
-      (answer.serviceType & (svctype::OwnProcess | svctype::ShareProcess)))
-    answer.serviceStartName = "LocalSystem";
-  answer.displayName.assign(displayNameOf(key));
+  const ServiceConfig& answer = configOf(*found);
   const std::size_t size = configBytes(answer);
   if (size > bufferSize) {
     bytesNeeded = size;

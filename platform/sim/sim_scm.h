@@ -120,6 +120,7 @@ class SimScm : public Scm {
   const std::vector<ServiceKey>& serviceKeys();
   // The subkey of a service, or null.
   const ServiceKey* findService(const std::string& lowerName);
+  const ServiceConfig& configOf(const ServiceKey& service);
   RegistryKey* serviceKey(const std::string& lowerName);
   // The service an open handle refers to, when the handle has the access; null (and the last
   // error) otherwise.
@@ -160,9 +161,9 @@ class SimScm : public Scm {
   ScmChangeListener listener_;
   std::unordered_map<std::string, Run> runs_;
   std::map<ScHandle, Handle> handles_;
-  // The answer of a configuration query, written over call by call so that its texts keep room.
-  ServiceConfig configAnswer_;
   std::vector<ServiceKey> serviceKeys_;
+  // Their configurations, read from the keys when first asked for.
+  std::vector<std::optional<ServiceConfig>> configs_;
   std::uint64_t serviceKeysStamp_ = 0;  // of the Services key they were taken from; 0: none
   std::uint64_t serviceKeysRead_ = 0;   // the hives' last change when they were read
   ScHandle nextHandle_ = 0x1000;

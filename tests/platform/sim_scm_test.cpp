@@ -635,14 +635,22 @@ TEST_F(SimScmTest, AnswersFollowChangesMadeAfterTheServicesWereRead) {
     return listed;
   };
   ASSERT_EQ(entries().size(), 2u);
+  const auto configOf = [this](const std::string& name) {
+    ServiceConfig config;
+    std::size_t needed = 0;
+    EXPECT_TRUE(scm().queryServiceConfig(open(name), 4096, config, needed));
+    return config;
+  };
+  EXPECT_EQ(configOf("Web").displayName, "Web display");
   RegistryKey* web = hklm.find("SYSTEM\\CurrentControlSet\\Services\\Web");
 
   web->setValue({"DisplayName", RegKind::String, stringData("Web renamed")});
   EXPECT_EQ(entries()[1].displayName, "Web renamed");
-  ServiceConfig config;
-  std::size_t needed = 0;
-  ASSERT_TRUE(scm().queryServiceConfig(open("Web"), 4096, config, needed));
-  EXPECT_EQ(config.displayName, "Web renamed");
+  EXPECT_EQ(configOf("Web").displayName, "Web renamed");
+  // The computer's SystemRoot, which the configuration's path is expanded with.
+  hklm.create("SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion")
+      .setValue({"SystemRoot", RegKind::String, stringData("D:\\NT")});
+  EXPECT_EQ(configOf("Web").binaryPathName, "D:\\NT\\System32\\Web.exe");
 
   web->setValue({"Type", RegKind::Dword, dwordData(svctype::ShareProcess)});
   EXPECT_EQ(status("Web").serviceType, svctype::ShareProcess);

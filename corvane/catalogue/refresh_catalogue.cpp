@@ -29,10 +29,10 @@ void showError(const RefreshContext& context, const std::string& text) {
   context.dialogs.messageBox(text, "error", DialogIcon::Error, DialogButtons::Ok);
 }
 
+// Its members are collected at the end of the pass.
 void setGroup(GroupRecord& group, std::string_view name, std::uint8_t listed) {
   group.Name = name;
   group.Listed = listed;
-  group.Members.clear();
 }
 
 // Without a group order list every service is collected in entry 0; groups of earlier passes
@@ -114,26 +114,46 @@ void markFailed(ServiceRecord& record, const platform::EnumServiceEntry& entry,
       entry.status.controlsAccepted & platform::control::AcceptPauseContinue ? 1 : 0;
 }
 
-void joinGroup(Catalogue& catalogue, const ServiceRecord& record) {
-  std::vector<GroupRecord>& groups = catalogue.GroupTable;
+// The group a service joins: entry 0 when it has none or there is no group list, else the entry
+// of its name from 1 onward, added after the others when none has that name.
+std::size_t groupOf(Catalogue& catalogue, const ServiceRecord& record) {
   if (record.GroupText == NoGroupMarker || catalogue.GroupCount <= 1) {
-    groups[0].Members.push_back(record.DisplayName);
-    return;
+    return 0;
   }
-  makeRoom(groups, catalogue.GroupCount + 1);
-  // Entries 1 onward, by the index that the pass keeps up to date as it discovers groups.
+  // By the index that the pass keeps up to date as it discovers groups.
   NameIndex& names = catalogue.Index.GroupNames;
   for (std::size_t k = names.first(record.GroupText); k != NoPosition; k = names.next(k)) {
     if (k >= 1) {
-      groups[k].Members.push_back(record.DisplayName);
-      return;
+      return k;
     }
   }
-  GroupRecord& discovered = groups[catalogue.GroupCount];
-  setGroup(discovered, record.GroupText, 0);
-  discovered.Members.push_back(record.DisplayName);
-  names.add(discovered.Name, catalogue.GroupCount);
-  ++catalogue.GroupCount;
+  makeRoom(catalogue.GroupTable, catalogue.GroupCount + 1);
+  const std::size_t discovered = catalogue.GroupCount++;
+  setGroup(catalogue.GroupTable[discovered], record.GroupText, 0);
+  names.add(catalogue.GroupTable[discovered].Name, discovered);
+  return discovered;
+}
+
+// Every service that was read joins its group, in table order. The member texts are written over
+// the previous pass's ones, so their storage is reused.
+void collectGroupMembers(Catalogue& catalogue) {
+  std::vector<std::size_t> memberCount(catalogue.GroupCount, 0);
+  for (std::size_t i = 0; i < catalogue.ServiceCount; ++i) {
+    const ServiceRecord& record = catalogue.ServiceTable[i];
+    if (record.FailMark != 0) {
+      continue;
+    }
+    const std::size_t k = groupOf(catalogue, record);
+    memberCount.resize(catalogue.GroupCount, 0);
+    std::vector<std::string>& members = catalogue.GroupTable[k].Members;
+    if (memberCount[k] == members.size()) {
+      members.emplace_back();
+    }
+    members[memberCount[k]++].assign(record.DisplayName);
+  }
+  for (std::size_t k = 0; k < catalogue.GroupCount; ++k) {
+    catalogue.GroupTable[k].Members.resize(memberCount[k]);
+  }
 }
 
 // The list's texts are written over the record's previous ones, so their storage is reused.
@@ -195,7 +215,7 @@ bool queryConfig(const RefreshContext& context, platform::ScHandle service) {
          context.scm.queryServiceConfig(service, bytesNeeded, context.ConfigBuffer, bytesNeeded);
 }
 
-void readService(const RefreshContext& context, Catalogue& catalogue, ServiceRecord& record,
+void readService(const RefreshContext& context, ServiceRecord& record,
                  const platform::EnumServiceEntry& entry) {
   platform::Scm& scm = context.scm;
   const platform::ScHandle service =
@@ -233,7 +253,6 @@ void readService(const RefreshContext& context, Catalogue& catalogue, ServiceRec
   }
   record.Account = config.serviceStartName;
   record.ErrorControl = static_cast<std::int32_t>(config.errorControl);
-  joinGroup(catalogue, record);
   readDependencies(record, config.dependencies);
   record.AcceptsPause = status.controlsAccepted & platform::control::AcceptPauseContinue ? 1 : 0;
   record.AcceptsStop = status.controlsAccepted & platform::control::AcceptStop ? 1 : 0;
@@ -295,13 +314,14 @@ void RefreshCatalogue(const RefreshContext& context, Catalogue& catalogue) {
     const std::vector<platform::EnumServiceEntry>& entries = context.EnumBuffer;
     makeRoom(catalogue.ServiceTable, entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
-      readService(context, catalogue, catalogue.ServiceTable[i], entries[i]);
+      readService(context, catalogue.ServiceTable[i], entries[i]);
     }
     catalogue.ServiceCount = entries.size();
   } else {
     showError(context, "error enumerating services: " + std::to_string(context.scm.lastError()));
     catalogue.ServiceCount = 0;
   }
+  collectGroupMembers(catalogue);
   IndexServices(catalogue);
   findDependents(catalogue);
 }

@@ -64,9 +64,9 @@ int statusImage(std::uint32_t state) {
   }
 }
 
-std::string iconExecutable(const std::string& executablePath) {
+std::string_view iconExecutable(std::string_view executablePath) {
   const std::size_t exe = executablePath.find(".exe");
-  if (exe == std::string::npos) {
+  if (exe == std::string_view::npos) {
     return executablePath;
   }
   std::size_t end = exe + 4;
@@ -152,8 +152,9 @@ ServListDiff ServiceList::diff(const Catalogue& catalogue, ServFilter filter,
   // Rows this fill already touched, so that a name met twice finds its row as changed.
   std::unordered_map<std::size_t, std::size_t> updateOfRow;
   std::unordered_map<std::string, std::size_t> additionOfName;
-  // Every service of one executable shares the icon taken from it once per fill.
-  std::unordered_map<std::string, int> iconOfExecutable;
+  // Every service of one executable shares the icon taken from it once per fill; by texts of the
+  // records, which stay as they are while it lasts.
+  std::unordered_map<std::string_view, int> iconOfExecutable;
 
   for (std::size_t i = 0; i < count; ++i) {
     if (hooks.closing && hooks.closing()) {
@@ -173,10 +174,10 @@ ServListDiff ServiceList::diff(const Catalogue& catalogue, ServFilter filter,
       rowImage = image::RowDriver;
     } else if (record.ExecutablePath.find("svchost.exe") == std::string::npos &&
                hooks.executableIcon) {
-      const std::string executable = iconExecutable(record.ExecutablePath);
+      const std::string_view executable = iconExecutable(record.ExecutablePath);
       auto [cached, isNew] = iconOfExecutable.try_emplace(executable, image::RowService);
       if (isNew) {
-        cached->second = hooks.executableIcon(executable);
+        cached->second = hooks.executableIcon(std::string(executable));
       }
       rowImage = cached->second;
     }

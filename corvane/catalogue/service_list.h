@@ -47,7 +47,7 @@ int statusImage(std::uint32_t state);
 
 // The file whose first icon becomes the row icon: the path cut right after its first ".exe",
 // keeping a double quote that follows it; the whole path when it has no ".exe".
-std::string iconExecutable(const std::string& executablePath);
+std::string_view iconExecutable(std::string_view executablePath);
 
 struct ServRow {
   // The caption (Display Name) and the six cells, in column order.

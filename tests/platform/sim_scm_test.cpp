@@ -80,6 +80,16 @@ class SimScmTest : public ::testing::Test {
 
   std::uint32_t stateOf(const std::string& name) { return status(name).currentState; }
 
+  // Every service, in one call with room for all.
+  std::vector<EnumServiceEntry> enumerateAll() {
+    std::vector<EnumServiceEntry> entries;
+    std::size_t needed = 0;
+    std::uint32_t resume = 0;
+    EXPECT_TRUE(scm().enumServicesStatus(manager, svctype::AllEnumerated, state::EnumAll, 36000,
+                                         entries, needed, resume));
+    return entries;
+  }
+
   bool start(const std::string& name) {
     const ScHandle handle = open(name);
     const bool started = scm().startService(handle);
@@ -518,12 +528,7 @@ TEST_F(SimScmTest, RunningServiceMarkedForDeleteStaysUntilItStops) {
   scm().closeServiceHandle(handle);
   EXPECT_NE(hklm.find("SYSTEM\\CurrentControlSet\\Services\\Busy"), nullptr);
   clock.advance(1000);  // the idle service stops by itself
-  std::vector<EnumServiceEntry> entries;
-  std::size_t needed = 0;
-  std::uint32_t resume = 0;
-  scm().enumServicesStatus(manager, svctype::AllEnumerated, state::EnumAll, 36000, entries, needed,
-                           resume);
-  EXPECT_TRUE(entries.empty());
+  EXPECT_TRUE(enumerateAll().empty());
   EXPECT_EQ(hklm.find("SYSTEM\\CurrentControlSet\\Services\\Busy"), nullptr);
 }
 
@@ -597,13 +602,8 @@ TEST_F(SimScmTest, EnumerationFollowsTheKeysAsTheyChangeInLowerCaseNameOrder) {
     addService({name});
   hklm.create("SYSTEM\\CurrentControlSet\\Services\\Later");
   const auto names = [this] {
-    std::vector<EnumServiceEntry> entries;
-    std::size_t needed = 0;
-    std::uint32_t resume = 0;
-    EXPECT_TRUE(scm().enumServicesStatus(manager, svctype::AllEnumerated, state::EnumAll, 36000,
-                                         entries, needed, resume));
     std::vector<std::string> listed;
-    for (const EnumServiceEntry& entry : entries)
+    for (const EnumServiceEntry& entry : enumerateAll())
       listed.push_back(entry.serviceName);
     return listed;
   };
@@ -626,15 +626,7 @@ TEST_F(SimScmTest, EnumerationFollowsTheKeysAsTheyChangeInLowerCaseNameOrder) {
 TEST_F(SimScmTest, AnswersFollowChangesMadeAfterTheServicesWereRead) {
   addService({"Web"});
   addService({"Disk", svctype::KernelDriver});
-  const auto entries = [this] {
-    std::vector<EnumServiceEntry> listed;
-    std::size_t needed = 0;
-    std::uint32_t resume = 0;
-    EXPECT_TRUE(scm().enumServicesStatus(manager, svctype::AllEnumerated, state::EnumAll, 36000,
-                                         listed, needed, resume));
-    return listed;
-  };
-  ASSERT_EQ(entries().size(), 2u);
+  ASSERT_EQ(enumerateAll().size(), 2u);
   const auto configOf = [this](const std::string& name) {
     ServiceConfig config;
     std::size_t needed = 0;
@@ -645,7 +637,7 @@ TEST_F(SimScmTest, AnswersFollowChangesMadeAfterTheServicesWereRead) {
   RegistryKey* web = hklm.find("SYSTEM\\CurrentControlSet\\Services\\Web");
 
   web->setValue({"DisplayName", RegKind::String, stringData("Web renamed")});
-  EXPECT_EQ(entries()[1].displayName, "Web renamed");
+  EXPECT_EQ(enumerateAll()[1].displayName, "Web renamed");
   EXPECT_EQ(configOf("Web").displayName, "Web renamed");
   // The computer's SystemRoot, which the configuration's path is expanded with.
   hklm.create("SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion")
@@ -666,14 +658,14 @@ TEST_F(SimScmTest, AnswersFollowChangesMadeAfterTheServicesWereRead) {
   running["web"].state = state::Running;
   scm().adoptBehaviours(running);
   EXPECT_EQ(stateOf("Web"), state::Running);
-  EXPECT_EQ(entries()[1].status.currentState, state::Running);
+  EXPECT_EQ(enumerateAll()[1].status.currentState, state::Running);
 
   // The whole hive read again from its file.
   RegistryKey reread("HKEY_LOCAL_MACHINE");
   reread.create("SYSTEM\\CurrentControlSet\\Services\\Fresh")
       .setValue({"Type", RegKind::Dword, dwordData(svctype::OwnProcess)});
   hklm = std::move(reread);
-  const std::vector<EnumServiceEntry> after = entries();
+  const std::vector<EnumServiceEntry> after = enumerateAll();
   ASSERT_EQ(after.size(), 1u);
   EXPECT_EQ(after[0].serviceName, "Fresh");
   EXPECT_EQ(after[0].displayName, "Fresh");

@@ -379,8 +379,6 @@ const std::vector<SimScm::ServiceKey>& SimScm::serviceKeys() {
   return serviceKeys_;
 }
 
-// A search of the sorted keys rather than a hash: services are mostly asked for in the order in
-// which they were listed, so each search runs through the keys its predecessor has just read.
 const ServiceConfig& SimScm::configOf(const ServiceKey& service) {
   std::optional<ServiceConfig>& config =
       configs_[static_cast<std::size_t>(&service - serviceKeys_.data())];
@@ -389,6 +387,8 @@ const ServiceConfig& SimScm::configOf(const ServiceKey& service) {
   return *config;
 }
 
+// A search of the sorted keys rather than a hash: services are mostly asked for in the order in
+// which they were listed, so each search runs through the keys its predecessor has just read.
 const SimScm::ServiceKey* SimScm::findService(const std::string& lowerName) {
   const std::vector<ServiceKey>& keys = serviceKeys();
   const auto found = std::lower_bound(

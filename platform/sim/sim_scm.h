@@ -118,8 +118,9 @@ class SimScm : public Scm {
   // Every subkey of the Services key in the order of its lower-case name, the order in which the
   // manager lists services; read again when a hive has changed since.
   const std::vector<ServiceKey>& serviceKeys();
-  // The subkey of a service, or null.
+  // The entry of a service (a subkey with a type), or null.
   const ServiceKey* findService(const std::string& lowerName);
+  // Its configuration, read from its key when first asked for after the keys were read.
   const ServiceConfig& configOf(const ServiceKey& service);
   RegistryKey* serviceKey(const std::string& lowerName);
   // The service an open handle refers to, when the handle has the access; null (and the last

@@ -102,32 +102,24 @@ bool rowShows(const ServRow& row, const ServiceRecord& record, int rowImage) {
   return true;
 }
 
-// Brings `row` to what `record` shows; true when anything changed.
-bool updateRow(ServRow& row, const ServiceRecord& record, int rowImage) {
-  bool changed = false;
+// Brings `row` to what `record` shows; a text that differs only in letter case stays as it is.
+void updateRow(ServRow& row, const ServiceRecord& record, int rowImage) {
   if (!row.hasCells) {
     for (std::size_t cell = 1; cell < ServColumnCount; ++cell) {
       row.texts[cell].clear();
     }
     row.hasCells = true;
-    changed = true;
   }
   const auto wanted = entryTexts(record);
   for (std::size_t column = 0; column < ServColumnCount; ++column) {
     if (!common::equalsIgnoreCase(row.texts[column], *wanted[column])) {
       row.texts[column] = *wanted[column];
-      changed = true;
     }
   }
   const std::array<int, 3> images = entryImages(record, rowImage);
-  int* present[3] = {&row.rowImage, &row.startTypeImage, &row.statusImage};
-  for (int i = 0; i < 3; ++i) {
-    if (*present[i] != images[i]) {
-      *present[i] = images[i];
-      changed = true;
-    }
-  }
-  return changed;
+  row.rowImage = images[0];
+  row.startTypeImage = images[1];
+  row.statusImage = images[2];
 }
 
 }  // namespace
@@ -189,7 +181,6 @@ ServListDiff ServiceList::diff(const Catalogue& catalogue, ServFilter filter,
     const std::ptrdiff_t row = findRow(record.ServiceName);
     if (row < 0) {
       ServRow fresh;
-      fresh.rowImage = -1;  // differs from every image, so every field is set
       updateRow(fresh, record, rowImage);
       additionOfName.emplace(record.ServiceName, result.additions.size());
       result.additions.push_back(std::move(fresh));

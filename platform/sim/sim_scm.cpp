@@ -752,7 +752,7 @@ bool SimScm::controlService(ScHandle service, std::uint32_t code, ServiceStatus&
     settled(name);
     reportRunState(name);
   }
-  status = statusOf(*findService(name));
+  status = statusOf(*found);
   threadLastError = err::Success;
   return true;
 }

@@ -21,6 +21,15 @@ std::uint64_t newStamp() {
   return changes++;
 }
 
+// FNV-1a of the lower-case name, its high half folded in since the slots are chosen by the low
+// bits.
+std::size_t nameHash(std::string_view name) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const char c : name)
+    hash = (hash ^ static_cast<unsigned char>(lower(c))) * 1099511628211ull;
+  return static_cast<std::size_t>(hash ^ (hash >> 32));
+}
+
 // Splits off the first part of a backslash path; empty parts (doubled or edge separators) are
 // skipped.
 std::string_view firstPart(std::string_view& path) {
@@ -44,17 +53,6 @@ bool namesLess(std::string_view a, std::string_view b) {
                                       [](char x, char y) { return upper(x) < upper(y); });
 }
 
-std::size_t RegistryKey::NameHash::operator()(std::string_view name) const {
-  std::size_t hash = 14695981039346656037ull;
-  for (const char c : name)
-    hash = (hash ^ static_cast<unsigned char>(lower(c))) * 1099511628211ull;
-  return hash;
-}
-
-bool RegistryKey::NameEqual::operator()(std::string_view a, std::string_view b) const {
-  return namesEqual(a, b);
-}
-
 RegistryKey::RegistryKey(std::string name) : name_(std::move(name)), childrenStamp_(newStamp()) {}
 
 std::uint64_t RegistryKey::lastChange() {
@@ -62,8 +60,32 @@ std::uint64_t RegistryKey::lastChange() {
 }
 
 RegistryKey* RegistryKey::child(std::string_view name) const {
-  const auto found = childIndex_.find(name);
-  return found == childIndex_.end() ? nullptr : found->second;
+  if (childSlots_.empty())
+    return nullptr;
+  const std::size_t hash = nameHash(name);
+  const std::size_t mask = childSlots_.size() - 1;
+  for (std::size_t i = hash & mask; childSlots_[i].key; i = (i + 1) & mask)
+    if (childSlots_[i].hash == hash && namesEqual(childSlots_[i].key->name(), name))
+      return childSlots_[i].key;
+  return nullptr;
+}
+
+void RegistryKey::indexChild(RegistryKey* key) {
+  const std::size_t hash = nameHash(key->name());
+  const std::size_t mask = childSlots_.size() - 1;
+  std::size_t i = hash & mask;
+  while (childSlots_[i].key)
+    i = (i + 1) & mask;
+  childSlots_[i] = {hash, key};
+}
+
+void RegistryKey::rebuildChildIndex() {
+  std::size_t size = 8;
+  while (size < 2 * children_.size())
+    size *= 2;
+  childSlots_.assign(children_.empty() ? 0 : size, ChildSlot{});
+  for (const auto& key : children_)
+    indexChild(key.get());
 }
 
 RegistryKey* RegistryKey::find(std::string_view path) {
@@ -84,7 +106,10 @@ RegistryKey& RegistryKey::create(std::string_view path) {
     if (!next) {
       key->children_.push_back(std::make_unique<RegistryKey>(std::string(part)));
       next = key->children_.back().get();
-      key->childIndex_.emplace(next->name(), next);
+      if (2 * key->children_.size() > key->childSlots_.size())
+        key->rebuildChildIndex();
+      else
+        key->indexChild(next);
       key->childrenStamp_ = newStamp();
     }
     key = next;
@@ -97,8 +122,8 @@ bool RegistryKey::removeChild(std::string_view name) {
                                   [&](const auto& key) { return namesEqual(key->name(), name); });
   if (found == children_.end())
     return false;
-  childIndex_.erase((*found)->name());
   children_.erase(found);
+  rebuildChildIndex();
   childrenStamp_ = newStamp();
   return true;
 }

@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/registry.h"
@@ -43,22 +42,24 @@ class RegistryKey {
 
  private:
   RegistryKey* child(std::string_view name) const;
+  // Enters `key` into the slots, which have room for it.
+  void indexChild(RegistryKey* key);
+  // Sizes the slots for the children and enters them all.
+  void rebuildChildIndex();
 
-  struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view name) const;
-  };
-  struct NameEqual {
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const;
+  // A subkey in the open-addressed index: a search runs through one array instead of chasing
+  // list nodes, which matters for a key of thousands of subkeys (Services).
+  struct ChildSlot {
+    std::size_t hash = 0;
+    RegistryKey* key = nullptr;  // null: free
   };
 
   std::string name_;
   std::vector<RegValue> values_;
   std::vector<std::unique_ptr<RegistryKey>> children_;
   std::uint64_t childrenStamp_;
-  // The children by name, so that a key with thousands of subkeys (Services) is searched at once.
-  std::unordered_map<std::string, RegistryKey*, NameHash, NameEqual> childIndex_;
+  // A power of two in size, at most half full; empty while there are no children.
+  std::vector<ChildSlot> childSlots_;
 };
 
 // Byte forms of values as the 8-bit interface returns them.

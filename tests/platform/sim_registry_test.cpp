@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/text.h"
 #include "reg_hive_dump.h"
 #include "support/temp_folder.h"
 
@@ -221,6 +222,33 @@ TEST(SimRegistryUserFile, FollowsTheBaseDirectoryRules) {
             std::filesystem::path("/home/u/.config/Corvane/user.reg"));
   EXPECT_EQ(SimRegistry::userFileFor("relative", "/home/u"),
             std::filesystem::path("/home/u/.config/Corvane/user.reg"));
+}
+
+// The subkeys of a key are indexed; the index grows with them and follows removals.
+TEST(RegistryKeyTree, FindsEachOfManySubkeysWithoutRegardToCaseAsTheyComeAndGo) {
+  RegistryKey services("Services");
+  constexpr int kCount = 1000;
+  const auto name = [](int i) { return "Svc" + std::to_string(i); };
+  for (int i = 0; i < kCount; ++i)
+    services.create(name(i) + "\\Parameters");
+  for (int i = 0; i < kCount; i += 3)
+    EXPECT_TRUE(services.removeChild(common::toLowerAscii(name(i))));
+  EXPECT_FALSE(services.removeChild(name(0)));
+  for (int i = 0; i < kCount; ++i) {
+    const RegistryKey* key = services.find("SVC" + std::to_string(i));
+    if (i % 3 == 0) {
+      EXPECT_EQ(key, nullptr) << i;
+    } else {
+      ASSERT_NE(key, nullptr) << i;
+      EXPECT_EQ(key->name(), name(i));
+      EXPECT_NE(services.find(name(i) + "\\PARAMETERS"), nullptr) << i;
+    }
+  }
+  services.create("svc0");
+  EXPECT_EQ(services.find("Svc0")->name(), "svc0");
+  EXPECT_EQ(&services.create("SVC0"), services.find("svc0"));
+  EXPECT_EQ(services.find(name(kCount)), nullptr);
+  EXPECT_EQ(services.children().size(), static_cast<std::size_t>(kCount - kCount / 3));
 }
 
 }  // namespace

@@ -293,7 +293,7 @@ void SimScm::writeEvent(std::uint16_t type, std::uint32_t eventId, std::vector<s
 
 std::string SimScm::displayName(const std::string& lowerName) {
   const ServiceKey* service = findService(lowerName);
-  return service ? std::string(service->displayName) : lowerName;
+  return service ? service->displayName : lowerName;
 }
 
 void SimScm::adoptBehaviours(ServiceBehaviours behaviours) {
@@ -360,6 +360,7 @@ const std::vector<SimScm::ServiceKey>& SimScm::serviceKeys() {
       for (const auto& child : services->children()) {
         ServiceKey& entry = serviceKeys_.emplace_back();
         entry.lowerName = common::toLowerAscii(child->name());
+        entry.name = child->name();
         entry.key = child.get();
       }
     }
@@ -369,7 +370,7 @@ const std::vector<SimScm::ServiceKey>& SimScm::serviceKeys() {
   }
   for (ServiceKey& entry : serviceKeys_) {
     entry.type = dwordValue(*entry.key, "Type");
-    entry.displayName = displayNameOf(*entry.key);
+    entry.displayName.assign(displayNameOf(*entry.key));
     entry.markedForDelete = markedForDelete(*entry.key);
     entry.run = entry.type ? &run(entry.lowerName) : nullptr;
     entry.rules = &behaviour(entry.lowerName);
@@ -599,13 +600,13 @@ bool SimScm::enumServicesStatus(ScHandle manager, std::uint32_t types, std::uint
       continue;
     if (position++ < resumeIndex)
       continue;
-    const std::string& keyName = service.key->name();
+    const std::string& keyName = service.name;
     // Past what fits, an entry only adds its size, and needs its state only for a state filter.
     if (full && states == state::EnumAll) {
       bytesNeeded += enumEntryBytes(keyName, service.displayName);
       continue;
     }
-    EnumServiceEntry entry{keyName, std::string(service.displayName), statusOf(service)};
+    EnumServiceEntry entry{keyName, service.displayName, statusOf(service)};
     const bool active = entry.status.currentState != state::Stopped;
     if (!(states & (active ? 1u : 2u))) {
       if (!full)

@@ -104,11 +104,13 @@ class SimScm : public Scm {
   std::string displayName(const std::string& lowerName);
 
   // What the manager reads of a subkey of the Services key: a service when it has a type.
+  // The names are copies, so that a listing runs through this table alone.
   struct ServiceKey {
     std::string lowerName;
+    std::string name;  // the key's
     RegistryKey* key = nullptr;
     std::optional<std::uint32_t> type;
-    std::string_view displayName;  // in the key's value, or its name
+    std::string displayName;  // the key's value, or its name
     bool markedForDelete = false;
     Run* run = nullptr;  // of a service
     const ServiceBehaviour* rules = nullptr;

@@ -322,6 +322,7 @@ void apply(const std::vector<KeyChange>& changes, RegistryKey& hive) {
       continue;
     }
     RegistryKey& key = hive.create(change.path);
+    key.reserveValues(change.values.size());
     for (const ValueChange& value : change.values) {
       if (value.remove)
         key.removeValue(value.value.name);

@@ -38,6 +38,8 @@ class RegistryKey {
   // Sets a value, replacing one of the same name in place or appending it.
   void setValue(RegValue value);
   bool removeValue(std::string_view name);
+  // Makes room for `count` more values at once, as a key read from a file knows them.
+  void reserveValues(std::size_t count) { values_.reserve(values_.size() + count); }
   const std::vector<RegValue>& values() const { return values_; }
 
  private:

@@ -7,12 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "common/hash_slots.h"
+
 namespace corvane {
 
-inline constexpr std::size_t NoPosition = static_cast<std::size_t>(-1);
+inline constexpr std::size_t NoPosition = common::NoPosition;
 
-// An open-addressing table over copies of the names. A rebuild writes over the copies and slots
-// of the last one, so that a pass over an unchanged catalogue allocates nothing.
+// An open-addressing table over copies of the names. A rebuild writes over the copies of the last
+// one, so that a pass over an unchanged catalogue allocates no text.
 class NameIndex {
  public:
   // Empties the index, making room for `expected` names.
@@ -26,15 +28,12 @@ class NameIndex {
   std::size_t next(std::size_t position) const;
 
  private:
-  // The slot that holds the first position of `name`, or the empty slot where it would go.
-  std::size_t slotOf(std::string_view name, std::size_t hash) const;
-  void growSlots();
+  // The first position of `name`, found under its hash; NoPosition when there is none.
+  std::size_t headOf(std::string_view name, std::size_t hash) const;
 
-  std::vector<std::size_t> slots_;  // first positions of the names; a power of two of them
-  std::size_t names_ = 0;           // distinct names in the slots
+  common::PositionSlots heads_;  // the first position of each name
   // By position:
   std::vector<std::string> texts_;
-  std::vector<std::size_t> hashes_;
   std::vector<std::size_t> next_;  // the next position of the same name
   std::vector<std::size_t> last_;  // of a first position: the last one of its name
 };

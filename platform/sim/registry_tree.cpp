@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include "common/text.h"
+
 namespace platform::sim {
 
 namespace {
@@ -19,15 +21,6 @@ std::atomic<std::uint64_t> changes{1};
 
 std::uint64_t newStamp() {
   return changes++;
-}
-
-// FNV-1a of the lower-case name, its high half folded in since the slots are chosen by the low
-// bits.
-std::size_t nameHash(std::string_view name) {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (const char c : name)
-    hash = (hash ^ static_cast<unsigned char>(lower(c))) * 1099511628211ull;
-  return static_cast<std::size_t>(hash ^ (hash >> 32));
 }
 
 // Splits off the first part of a backslash path; empty parts (doubled or edge separators) are
@@ -60,32 +53,14 @@ std::uint64_t RegistryKey::lastChange() {
 }
 
 RegistryKey* RegistryKey::child(std::string_view name) const {
-  if (childSlots_.empty())
-    return nullptr;
-  const std::size_t hash = nameHash(name);
-  const std::size_t mask = childSlots_.size() - 1;
-  for (std::size_t i = hash & mask; childSlots_[i].key; i = (i + 1) & mask)
-    if (childSlots_[i].hash == hash && namesEqual(childSlots_[i].key->name(), name))
-      return childSlots_[i].key;
-  return nullptr;
+  return childIndex_.find(common::hashIgnoringCase(name),
+                          [&](const RegistryKey* key) { return namesEqual(key->name(), name); });
 }
 
-void RegistryKey::indexChild(RegistryKey* key) {
-  const std::size_t hash = nameHash(key->name());
-  const std::size_t mask = childSlots_.size() - 1;
-  std::size_t i = hash & mask;
-  while (childSlots_[i].key)
-    i = (i + 1) & mask;
-  childSlots_[i] = {hash, key};
-}
-
-void RegistryKey::rebuildChildIndex() {
-  std::size_t size = 8;
-  while (size < 2 * children_.size())
-    size *= 2;
-  childSlots_.assign(children_.empty() ? 0 : size, ChildSlot{});
+void RegistryKey::indexChildren() {
+  childIndex_.clear(children_.size());
   for (const auto& key : children_)
-    indexChild(key.get());
+    childIndex_.insert(common::hashIgnoringCase(key->name()), key.get());
 }
 
 RegistryKey* RegistryKey::find(std::string_view path) {
@@ -106,10 +81,7 @@ RegistryKey& RegistryKey::create(std::string_view path) {
     if (!next) {
       key->children_.push_back(std::make_unique<RegistryKey>(std::string(part)));
       next = key->children_.back().get();
-      if (2 * key->children_.size() > key->childSlots_.size())
-        key->rebuildChildIndex();
-      else
-        key->indexChild(next);
+      key->childIndex_.insert(common::hashIgnoringCase(next->name()), next);
       key->childrenStamp_ = newStamp();
     }
     key = next;
@@ -123,7 +95,7 @@ bool RegistryKey::removeChild(std::string_view name) {
   if (found == children_.end())
     return false;
   children_.erase(found);
-  rebuildChildIndex();
+  indexChildren();
   childrenStamp_ = newStamp();
   return true;
 }

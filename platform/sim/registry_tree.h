@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/hash_slots.h"
 #include "platform/registry.h"
 
 namespace platform::sim {
@@ -44,24 +45,16 @@ class RegistryKey {
 
  private:
   RegistryKey* child(std::string_view name) const;
-  // Enters `key` into the slots, which have room for it.
-  void indexChild(RegistryKey* key);
-  // Sizes the slots for the children and enters them all.
-  void rebuildChildIndex();
-
-  // A subkey in the open-addressed index: a search runs through one array instead of chasing
-  // list nodes, which matters for a key of thousands of subkeys (Services).
-  struct ChildSlot {
-    std::size_t hash = 0;
-    RegistryKey* key = nullptr;  // null: free
-  };
+  // Indexes every child by its name.
+  void indexChildren();
 
   std::string name_;
   std::vector<RegValue> values_;
   std::vector<std::unique_ptr<RegistryKey>> children_;
   std::uint64_t childrenStamp_;
-  // A power of two in size, at most half full; empty while there are no children.
-  std::vector<ChildSlot> childSlots_;
+  // The children by the hash of their names without regard to case, so that a key of thousands
+  // of subkeys (Services) is searched at once.
+  common::HashSlots<RegistryKey*, nullptr> childIndex_;
 };
 
 // Byte forms of values as the 8-bit interface returns them.

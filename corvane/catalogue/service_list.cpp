@@ -1,6 +1,7 @@
 #include "corvane/catalogue/service_list.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "common/text.h"
 
@@ -129,8 +130,13 @@ ServiceList::ServiceList(int& sortColumn) : sortColumn_(sortColumn) {
 }
 
 std::ptrdiff_t ServiceList::findRow(const std::string& serviceName) const {
-  const auto found = rowByName_.find(serviceName);
-  return found == rowByName_.end() ? -1 : static_cast<std::ptrdiff_t>(found->second);
+  const std::size_t row = rowOf(std::hash<std::string_view>{}(serviceName), serviceName);
+  return row == NoPosition ? -1 : static_cast<std::ptrdiff_t>(row);
+}
+
+std::size_t ServiceList::rowOf(std::size_t hash, std::string_view serviceName) const {
+  return rowByName_.find(hash,
+                         [&](std::size_t row) { return rows_[row].serviceName() == serviceName; });
 }
 
 ServListDiff ServiceList::diff(const Catalogue& catalogue, ServFilter filter,
@@ -215,7 +221,7 @@ void ServiceList::applyUpdates(const ServListDiff& diff) {
     error.texts[0] = ServListErrorCaption;
     error.hasCells = false;
     rows_.push_back(std::move(error));
-    indexRow(0);
+    indexRows();
     return;
   }
   for (const auto& [row, texts] : diff.updates) {
@@ -227,12 +233,19 @@ void ServiceList::appendRows(std::vector<ServRow> rows) {
   rows_.reserve(rows_.size() + rows.size());
   for (ServRow& row : rows) {
     rows_.push_back(std::move(row));
-    indexRow(rows_.size() - 1);
   }
+  indexRows();
 }
 
-void ServiceList::indexRow(std::size_t row) {
-  rowByName_.emplace(rows_[row].serviceName(), row);
+void ServiceList::indexRows() {
+  rowByName_.clear(rows_.size());
+  for (std::size_t row = 0; row < rows_.size(); ++row) {
+    const std::string& name = rows_[row].serviceName();
+    const std::size_t hash = std::hash<std::string_view>{}(name);
+    if (rowOf(hash, name) == NoPosition) {
+      rowByName_.insert(hash, row);
+    }
+  }
 }
 
 int ServiceList::compare(const ServRow& a, const ServRow& b) const {
@@ -259,10 +272,7 @@ void ServiceList::sort() {
   }
   std::stable_sort(rows_.begin(), rows_.end(),
                    [this](const ServRow& a, const ServRow& b) { return compare(a, b) < 0; });
-  rowByName_.clear();
-  for (std::size_t row = 0; row < rows_.size(); ++row) {
-    indexRow(row);
-  }
+  indexRows();
 }
 
 ServListDiff fillServiceList(ServiceList& list, const Catalogue& catalogue, ServFilter filter,

@@ -9,10 +9,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "common/hash_slots.h"
 #include "corvane/base/catalogue.h"
 #include "corvane/base/image_numbers.h"
 
@@ -110,12 +110,15 @@ class ServiceList {
   void sort();
 
  private:
-  void indexRow(std::size_t row);
+  // The row indexed under `hash` whose Name cell is `serviceName`, or NoPosition.
+  std::size_t rowOf(std::size_t hash, std::string_view serviceName) const;
+  // Indexes every row by its Name cell; the first of two rows of one name is the one found.
+  void indexRows();
 
   int& sortColumn_;
   std::array<bool, ServColumnCount> ascending_;
   std::vector<ServRow> rows_;
-  std::unordered_map<std::string, std::size_t> rowByName_;
+  common::PositionSlots rowByName_;
 };
 
 // The whole fill of the list half of FillViews on the rows alone: used where no view watches.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace common {
@@ -34,7 +35,7 @@ class HashSlots {
         place(slot);
       }
     }
-    place({hash, value});
+    place({folded(hash), value});
     ++count_;
   }
 
@@ -44,9 +45,10 @@ class HashSlots {
     if (slots_.empty()) {
       return Free;
     }
+    const std::uint32_t key = folded(hash);
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = firstSlot(hash, mask); slots_[i].value != Free; i = (i + 1) & mask) {
-      if (slots_[i].hash == hash && holds(slots_[i].value)) {
+    for (std::size_t i = key & mask; slots_[i].value != Free; i = (i + 1) & mask) {
+      if (slots_[i].hash == key && holds(slots_[i].value)) {
         return slots_[i].value;
       }
     }
@@ -54,8 +56,9 @@ class HashSlots {
   }
 
  private:
+  // Small, so that many fit in the cache: a table of 32-bit positions takes 8 bytes a slot.
   struct Slot {
-    std::size_t hash = 0;
+    std::uint32_t hash = 0;
     Value value = Free;
   };
 
@@ -67,13 +70,13 @@ class HashSlots {
     }
     return size;
   }
-  // Slots are chosen by the low bits, so the high half of the hash is folded into them.
-  static std::size_t firstSlot(std::size_t hash, std::size_t mask) {
-    return (hash ^ (hash >> 32)) & mask;
+  // The hash as slots keep it, its high half folded into the low bits that choose the slot.
+  static std::uint32_t folded(std::size_t hash) {
+    return static_cast<std::uint32_t>(hash ^ (static_cast<std::uint64_t>(hash) >> 32));
   }
   void place(const Slot& slot) {
     const std::size_t mask = slots_.size() - 1;
-    std::size_t i = firstSlot(slot.hash, mask);
+    std::size_t i = slot.hash & mask;
     while (slots_[i].value != Free) {
       i = (i + 1) & mask;
     }
@@ -85,7 +88,25 @@ class HashSlots {
 };
 
 inline constexpr std::size_t NoPosition = static_cast<std::size_t>(-1);
-// Positions in the owner's table.
-using PositionSlots = HashSlots<std::size_t, NoPosition>;
+
+// Positions in the owner's table, which holds fewer than 2^32 - 1 entries; find() answers
+// NoPosition when nothing is found.
+class PositionSlots {
+ public:
+  void clear(std::size_t expected = 0) { slots_.clear(expected); }
+  void insert(std::size_t hash, std::size_t position) {
+    slots_.insert(hash, static_cast<std::uint32_t>(position));
+  }
+  template <class Holds>
+  std::size_t find(std::size_t hash, Holds holds) const {
+    const std::uint32_t found =
+        slots_.find(hash, [&](std::uint32_t position) { return holds(std::size_t{position}); });
+    return found == Free ? NoPosition : found;
+  }
+
+ private:
+  static constexpr std::uint32_t Free = UINT32_MAX;
+  HashSlots<std::uint32_t, Free> slots_;
+};
 
 }  // namespace common

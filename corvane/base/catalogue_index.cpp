@@ -8,6 +8,7 @@ namespace corvane {
 
 void NameIndex::clear(std::size_t expected) {
   heads_.clear(expected);
+  count_ = 0;
 }
 
 std::size_t NameIndex::headOf(std::string_view name, std::size_t hash) const {
@@ -26,6 +27,7 @@ void NameIndex::add(std::string_view name, std::size_t position) {
   next_[position] = NoPosition;
   const std::size_t head = headOf(name, hash);
   texts_[position].assign(name);
+  count_ = position + 1;
   if (head != NoPosition) {
     next_[last_[head]] = position;
     last_[head] = position;

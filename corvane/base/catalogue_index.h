@@ -13,13 +13,22 @@ namespace corvane {
 
 inline constexpr std::size_t NoPosition = common::NoPosition;
 
-// An open-addressing table over copies of the names. A rebuild writes over the copies of the last
-// one, so that a pass over an unchanged catalogue allocates no text.
+// An open-addressing table over copies of the names. A pass over an unchanged catalogue finds
+// the names the index holds and leaves it as it is.
 class NameIndex {
  public:
-  // Empties the index, making room for `expected` names.
-  void clear(std::size_t expected = 0);
-  // Positions are added in increasing order.
+  // Indexes the names nameOf(0) .. nameOf(count - 1) at their positions.
+  template <class NameOf>
+  void assign(std::size_t count, NameOf nameOf) {
+    if (holds(count, nameOf)) {
+      return;
+    }
+    clear(count);
+    for (std::size_t position = 0; position < count; ++position) {
+      add(nameOf(position), position);
+    }
+  }
+  // Adds a name after the others: positions are added in increasing order.
   void add(std::string_view name, std::size_t position);
 
   // The first position whose name equals `name` without regard to case, and after a position
@@ -28,10 +37,26 @@ class NameIndex {
   std::size_t next(std::size_t position) const;
 
  private:
+  // True when the index holds exactly these names at these positions.
+  template <class NameOf>
+  bool holds(std::size_t count, NameOf nameOf) const {
+    if (count != count_) {
+      return false;
+    }
+    for (std::size_t position = 0; position < count; ++position) {
+      if (texts_[position] != nameOf(position)) {
+        return false;
+      }
+    }
+    return true;
+  }
+  // Empties the index, making room for `expected` names.
+  void clear(std::size_t expected);
   // The first position of `name`, found under its hash; NoPosition when there is none.
   std::size_t headOf(std::string_view name, std::size_t hash) const;
 
   common::PositionSlots heads_;  // the first position of each name
+  std::size_t count_ = 0;        // positions indexed
   // By position:
   std::vector<std::string> texts_;
   std::vector<std::size_t> next_;  // the next position of the same name

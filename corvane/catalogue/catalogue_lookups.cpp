@@ -1,5 +1,7 @@
 #include "corvane/catalogue/catalogue_lookups.h"
 
+#include <algorithm>
+
 #include "common/text.h"
 
 namespace corvane {
@@ -30,21 +32,18 @@ void IndexCatalogue(Catalogue& catalogue) {
 }
 
 void IndexGroups(Catalogue& catalogue) {
-  NameIndex& names = catalogue.Index.GroupNames;
-  names.clear(catalogue.GroupCount);
-  for (std::size_t k = 0; k < catalogue.GroupCount && k < catalogue.GroupTable.size(); ++k) {
-    names.add(catalogue.GroupTable[k].Name, k);
-  }
+  const std::size_t count = std::min(catalogue.GroupCount, catalogue.GroupTable.size());
+  catalogue.Index.GroupNames.assign(
+      count, [&](std::size_t k) -> const std::string& { return catalogue.GroupTable[k].Name; });
 }
 
 void IndexServices(Catalogue& catalogue) {
-  CatalogueIndex& index = catalogue.Index;
-  index.ServiceNames.clear(catalogue.ServiceCount);
-  index.DisplayNames.clear(catalogue.ServiceCount);
-  for (std::size_t i = 0; i < catalogue.ServiceCount && i < catalogue.ServiceTable.size(); ++i) {
-    index.ServiceNames.add(catalogue.ServiceTable[i].ServiceName, i);
-    index.DisplayNames.add(catalogue.ServiceTable[i].DisplayName, i);
-  }
+  const std::vector<ServiceRecord>& table = catalogue.ServiceTable;
+  const std::size_t count = std::min(catalogue.ServiceCount, table.size());
+  catalogue.Index.ServiceNames.assign(
+      count, [&](std::size_t i) -> const std::string& { return table[i].ServiceName; });
+  catalogue.Index.DisplayNames.assign(
+      count, [&](std::size_t i) -> const std::string& { return table[i].DisplayName; });
 }
 
 std::ptrdiff_t findRecordByDisplayName(const Catalogue& catalogue, std::string_view text,

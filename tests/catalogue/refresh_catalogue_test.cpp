@@ -309,6 +309,12 @@ TEST_F(RefreshCatalogueTest, LookUpsFollowEveryPassAndNeverNameAnotherRecord) {
   EXPECT_EQ(findRecordByServiceName(catalogue, "Spooler", LetterCase::Heeded), 1);
   EXPECT_EQ(findRecordByDisplayName(catalogue, "Spooler display", LetterCase::Heeded), 1);
 
+  // A name that changes only its letter case is indexed again.
+  scm.services[1].entry.displayName = "SPOOLER display";
+  refresh();
+  EXPECT_EQ(findRecordByDisplayName(catalogue, "SPOOLER display", LetterCase::Heeded), 1);
+  EXPECT_EQ(findRecordByDisplayName(catalogue, "Spooler display", LetterCase::Heeded), -1);
+
   // A table written over without a new index: its names are checked, so the record that took
   // the place of another is not given for the other's name.
   catalogue.ServiceTable[1].ServiceName = "Renamed";

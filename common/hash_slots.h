@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace common {
@@ -23,16 +24,12 @@ class HashSlots {
   // Enters `value` under `hash`; the table grows to stay at most half full.
   void insert(std::size_t hash, Value value) {
     if (2 * (count_ + 1) > slots_.size()) {
-      std::vector<Slot> entered;
-      entered.reserve(count_);
-      for (const Slot& slot : slots_) {
+      const std::vector<Slot> old =
+          std::exchange(slots_, std::vector<Slot>(slotCountFor(count_ + 1)));
+      for (const Slot& slot : old) {
         if (slot.value != Free) {
-          entered.push_back(slot);
+          place(slot);
         }
-      }
-      slots_.assign(slotCountFor(count_ + 1), Slot{});
-      for (const Slot& slot : entered) {
-        place(slot);
       }
     }
     place({folded(hash), value});
